@@ -1,0 +1,31 @@
+// The GET requests that name no page: the password echo, and actions for the phone process such as opening the door.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+
+// Answers "action=Encrypt&UserName=...&Password=..." with the password, unescaped. False for any other query.
+bool ProcessPwdEncrypt(const std::string& query);
+
+// Whether the query has a pair named "action", "keydown" or "keyup".
+bool CheckRequestURI(const std::string& query);
+
+class ActionRequests {
+public:
+    // Forwards the query if it may be, waits for the answer, and writes the reply.
+    void Serve(const std::string& query, bool loggedIn);
+
+    // For the bus's thread.
+    void TakeAnswer(int result);
+
+private:
+    int ProcessActionURI(const std::string& query);
+
+    std::mutex m_mutex;
+    std::condition_variable m_answered;
+    std::optional<int> m_answer;
+    // Answers carry no mark of their request, but come in order: this many belong to requests that gave up waiting.
+    int m_overdue = 0;
+};

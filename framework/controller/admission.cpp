@@ -1,0 +1,164 @@
+// The part of the request road that decides who gets in.
+#include <utility>
+
+#include "framework/controller/request_road.h"
+#include "framework/http/escaping.h"
+#include "framework/messages/msg_action.h"
+#include "framework/pages/languages.h"
+#include "framework/security/web_accounts.h"
+#include "framework/servlets/roles.h"
+#include "framework/servlets/servlet_trees.h"
+#include "framework/sessions/session_manager.h"
+
+void RequestRoad::FindSession() {
+    m_cookies = GetCookiesInfo(m_request.GetParam("HTTP_COOKIE"));
+    CHttpSessionManager& sessions = *CHttpSessionManager::GetInstance();
+    sessions.ShowAllSessions();
+    const CHttpSession* session = sessions.FindSession(m_cookies.sessionId);
+    if (session == nullptr) sessions.ReSetCurChoosed();
+    m_loggedIn = session != nullptr && !session->GetKeepForever();
+}
+
+RequestRoad::Step RequestRoad::Admit() {
+    if (m_cookies.logOut) {
+        CHttpSessionManager::GetInstance()->ClearCurSession();
+        return LocateToLogin();
+    }
+    // After a failed upgrade nobody can log in, and a reboot is the only way out.
+    if (Is(Operation::ForceReboot) && (m_loggedIn || m_status == DeviceStatus::UpgradeFailed)) ForceReboot();
+
+    if (m_status == DeviceStatus::UpgradeFailed) {
+        rl_log_debug("%s phone upgrade failed...", "Process");
+        ShowPhoneInUse();
+        return Step::GoOn;
+    }
+    if (IsUpgrading(m_status)) return AdmitWhileUpgrading();
+
+    if (Is(Operation::CreateSession)) LogIn();
+    return m_loggedIn ? Step::GoOn : AdmitWithoutLogin();
+}
+
+RequestRoad::Step RequestRoad::AdmitWhileUpgrading() {
+    rl_log_debug("%s phone upgrading...", "Process");
+    if (!m_loggedIn && AsksForStatus()) return AdmitStatusPoll();
+
+    if (m_loggedIn && Is(Operation::Upgrade)) {
+        const StatusLock lock;
+        rl_log_debug("%s fcgiserver will read rom from lighttpd", "Process");
+        CIPCMsgAction::s_iUpgradeCheck = UpgradeCheck::Reading;
+    } else if (!m_loggedIn || !Is(Operation::GetDivContent)) {
+        rl_log_debug("%s phone is upgrading...", "Process");
+        ShowPhoneInUse();
+    }
+    return Step::GoOn;
+}
+
+RequestRoad::Step RequestRoad::AdmitWithoutLogin() {
+    if (Is(Operation::ModifyPwd)) {
+        CHttpSessionManager::GetInstance()->ReSetCurChoosed();
+        return Step::GoOn;  // as far as AdmitPasswordChange
+    }
+    if (!Is(Operation::GetDivContent)) return LocateToLogin();
+
+    const bool hasTemporarySession = CurrentSession() != nullptr;
+    if (hasTemporarySession && !AsksForStatus() && m_params.divName != "divStartUpgrade") return LocateToLogin();
+    if (AdmitStatusPoll() == Step::Answered) return Step::Answered;
+
+    // The browser that was following a reboot or an upgrade lost its session with it.
+    if (!hasTemporarySession && AsksForStatus() && !std::exchange(m_memory.temporarySessionMade, true)) {
+        const std::string& name = m_cookies.rebootUserName;
+        const bool isSecond = !name.empty() && name == WebAccount::Second().Name();
+        AddNewSession(/*keepForever=*/true, name, isSecond ? WebAccount::Second() : WebAccount::First());
+        rl_log_info("temporarily add a new session after reboot or upgrade");
+    }
+    return Step::GoOn;
+}
+
+// Some pages answer any fragment name, so the page must be one of those that such polls are meant for.
+RequestRoad::Step RequestRoad::AdmitStatusPoll() {
+    if ((AsksForStatus() || m_params.divName.empty()) && FindModel<StatusPollTarget>(DataPath()) != nullptr) {
+        return Step::GoOn;
+    }
+    rl_log_warn("invalid get div cont with no session");
+    return ResponseInvalidDivCont();
+}
+
+bool RequestRoad::PassesGuard(const std::function<bool()>& hasRightPassword) {
+    const std::string address = m_request.GetParam("REMOTE_ADDR");
+    rl_log_debug("%s, %d remoteIP = %s", __func__, __LINE__, address.c_str());
+    LoginGuard& guard = m_memory.loginGuard;
+    if (guard.IsLocked(address)) {
+        m_values.Put("LoginStatus", static_cast<int>(LoginStatus::Locked));
+        return false;
+    }
+    if (!hasRightPassword()) {
+        guard.RecordFailure(address);
+        m_values.Put("LoginStatus", static_cast<int>(LoginStatus::Wrong));
+        return false;
+    }
+    guard.Forget(address);
+    return true;
+}
+
+RequestRoad::Step RequestRoad::AdmitPasswordChange(const std::string& change) {
+    const auto hasRightPassword = [&] {
+        std::string name;
+        if (!fcgiCom::WithRightPwd(change, name)) return false;
+        const auto account = WebAccount::Find(name);
+        return account && account->IsEnabled();
+    };
+    const bool admitted = FindModel<PasswordChangeTarget>(m_modelPath) != nullptr && PassesGuard(hasRightPassword);
+    return admitted ? Step::GoOn : LocateToLogin();
+}
+
+void RequestRoad::LogIn() {
+    const std::string name = fcgiCom::ReplaceSelfTrans(m_cookies.userName);
+    const auto account = WebAccount::Find(name);
+    rl_log_debug("%s, %d user keyId = 0x%x", __func__, __LINE__, account ? account->NameKey() : 0);
+
+    m_params.operation = Operation::None;
+    if (!PassesGuard(
+            [&] { return account && account->IsEnabled() && account->HasPasswordDigest(m_cookies.password); })) {
+        PutLoginValues();
+        m_modelPath = m_viewPath = page_path::kLogin;
+        return;
+    }
+    rl_log_debug("user password pass now login in...");
+    AddNewSession(/*keepForever=*/false, name, *account);
+    rl_log_debug("%s, %d, current user type = %s", __func__, __LINE__, account->Type().c_str());
+    m_loggedIn = true;
+    m_memory.temporarySessionMade = false;
+    m_modelPath = m_viewPath = m_params.destUrl.empty() ? page_path::kHome : m_params.destUrl;
+}
+
+void RequestRoad::AddNewSession(bool keepForever, const std::string& userName, const WebAccount& account) {
+    CHttpSession* session = CHttpSessionManager::GetInstance()->AddSession(keepForever);
+    session->SetCurUserName(userName);
+    session->SetCurUserType(account.Type());
+    m_values.Put("SessionIdNow", session->GetIDStr());
+}
+
+void RequestRoad::PutLoginValues() {
+    // A change of language is no destination of its own: it brings along the one that the log-in page had.
+    std::string destination = m_destination.pagePath;
+    if (destination == page_path::kLoginLanguage && !m_params.destUrl.empty()) destination = m_params.destUrl;
+    rl_log_debug("original URL is %s", destination.c_str());
+    SetDestJump(destination);
+    m_values.Put("LoginStatus", static_cast<int>(LoginStatus::None));
+    PutWebLanguages(m_values);
+}
+
+RequestRoad::Step RequestRoad::LocateToLogin() {
+    rl_log_info("locate to login page...");
+    PutLoginValues();
+    m_viewPath = page_path::kLogin;
+    m_params.operation = Operation::None;
+    Reply();
+    return Step::Answered;
+}
+
+RequestRoad::Step RequestRoad::ResponseInvalidDivCont() {
+    fcgiCom::WriteReply(kHtmlHeader);
+    fcgiCom::WriteReply("\n<form name='hiddenValForm_Div'>\n<input id=hcInvalidFlag type=hidden value=1>\n</form>\n");
+    return Step::Answered;
+}

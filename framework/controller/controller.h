@@ -1,0 +1,47 @@
+// The library's entry points. The host also registers CIPCMsgAction::ipc_handle with the bus, calls
+// CHttpSessionManager::OnTimer now and then, and makes the two mutexes before anything else.
+#pragma once
+
+#include <fcgiapp.h>
+
+#include "framework/controller/action_requests.h"
+#include "framework/security/login_guard.h"
+
+// What the request road remembers from one request to the next.
+struct RoadMemory {
+    LoginGuard loginGuard;
+    ActionRequests actions;
+    bool temporarySessionMade = false;  // only one is, between two log-ins
+    int upgradeStatusPolls = 0;
+};
+
+class CFcgiController {
+public:
+    static CFcgiController* GetInstance();
+
+    // Builds the two servlet trees, from the factories of the library that the views file names.
+    void LoadSrvlets(const char* viewsFile, const char* modelsFile);
+    void UnloadSrvlets();
+
+    // Serves one request, whose body and reply the host has bound to standard input and output. One at a time.
+    int Process(FCGX_Request* request);
+
+    // Whether the request comes from a logged-in browser, for the files that the web server hands out itself.
+    static bool IsLoggedIn(FCGX_Request* request);
+
+    // The phone process's answer to an action request; for any thread.
+    void SetProcessActionResult(int result) { m_memory.actions.TakeAnswer(result); }
+
+private:
+    void* m_library = nullptr;
+    RoadMemory m_memory;
+};
+
+namespace fcgiCom {
+
+void fcgi_servlets_show_version();
+
+}  // namespace fcgiCom
+
+// For the production test: starts a capture on the switch's interface.
+void StartPCAP_Test1();

@@ -1,0 +1,52 @@
+// Turning a request into the values that the request road works with.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "framework/http/request.h"
+
+struct Cookies {
+    std::string userName;  // in the page escape scheme
+    std::string rebootUserName;
+    std::string password;  // its MD5 digest
+    std::string sessionId;
+    bool logOut = false;
+};
+
+Cookies GetCookiesInfo(std::string_view header);
+
+struct Destination {
+    std::string query;     // URL-decoded
+    std::string pagePath;  // "id=4&id=1"; "" when the query names no page
+    std::string refRand;
+};
+
+Destination GetReqDestId(const CHttpRequest& request);
+
+enum class Operation {
+    None,
+    CreateSession,
+    GetDivContent,
+    Submit,
+    Delete,
+    AECSetting,
+    Upload,
+    Upgrade,
+    ModifyPwd,
+    ModifyBasePIN,
+    ForceReboot,
+    Unknown,  // served like None
+};
+
+const char* NameOf(Operation operation);
+
+struct OperationParams {
+    Operation operation = Operation::None;
+    std::string divName;
+    std::string destUrl;
+    std::string destUpFile;
+};
+
+// From the body of a post, else from the query. Also hands a "PingDestination" to CCommonDataControl.
+OperationParams GetOperationParams(CHttpRequest& request);

@@ -1,0 +1,56 @@
+// Reading and storing a page's settings.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/include/settings.h"
+
+namespace fcgiCom {
+
+// The store's result, 0 on success. On failure `value` is "".
+int GetCfgData(Address address, std::string& value);
+
+// Stores at most 511 bytes, and neither saves nor broadcasts: pages go through ChangedSections. The API password
+// arrives in Base64 whichever page posts it, and is decoded here.
+int SetCfgData(Address address, const std::string& value);
+
+}  // namespace fcgiCom
+
+// What one post has stored, so that all of it is saved and no failure is lost.
+class ChangedSections {
+public:
+    // Sections are saved in the order in which they were first changed, except that those of `order` come first.
+    ChangedSections(std::initializer_list<Section> order = {});
+
+    void Set(Address address, const std::string& value);
+    // Has a section saved although nothing was set in it through this object.
+    void Touch(Section section);
+    // Takes in the result of another store call, such as a delete: anything but 0 makes the post's result -1.
+    void Note(int storeResult) { m_failed = m_failed || storeResult != 0; }
+
+    bool Empty() const;
+    // In the order of saving.
+    std::vector<Section> Sections() const;
+
+    // These return the post's result: 0, or -1 when anything failed. A section that cannot be saved gets its old values
+    // back and is not broadcast, so that a failed post does not look as if it had worked.
+    int Save();
+    int SaveAndBroadcast(int flags = 0);
+    // For a page that does something between the two.
+    void Broadcast(int flags = 0) const;
+
+private:
+    struct Change {
+        Section section;
+        bool changed = false;
+        bool lost = false;
+        std::vector<std::pair<int, std::string>> before;  // by key, in the order of setting
+    };
+
+    Change& ChangeOf(Section section);
+
+    std::vector<Change> m_changes;
+    bool m_failed = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+// Three failed log-ins within 180 s lock a remote address, for as long as it keeps trying within 180 s.
+class LoginGuard {
+public:
+    // Asking counts as trying.
+    bool IsLocked(const std::string& address);
+    void RecordFailure(const std::string& address);
+    void Forget(const std::string& address);
+
+private:
+    struct RemoteLoginData_T {
+        bool locked;  // a lock, not a failed attempt
+        std::string address;
+        time_t time;
+    };
+
+    std::vector<RemoteLoginData_T> m_attempts;
+};

@@ -1,0 +1,132 @@
+#include "framework/sessions/session_manager.h"
+
+#include "framework/scoped_lock.h"
+#include "framework/security/digests.h"
+
+RL_MUTEX* g_mutexForSess = nullptr;
+std::atomic<int> pcap_thread_status = 0;
+
+namespace {
+
+constexpr int kDefaultIdleLimit = 14400;
+constexpr size_t kIdLength = 16;
+constexpr std::string_view kIdAlphabet = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+}  // namespace
+
+CHttpSessionManager::CHttpSessionManager() : m_idleLimit(ReadNumber(setting::kSessionTimeOut, kDefaultIdleLimit)) {}
+
+CHttpSessionManager* CHttpSessionManager::GetInstance() {
+    static CHttpSessionManager manager;
+    return &manager;
+}
+
+int CHttpSessionManager::OnTimer() {
+    const DeviceStatus status = GetDeviceStatus();
+    const bool paused = IsUpgrading(status) || status == DeviceStatus::UpgradeFailed || pcap_thread_status == 1;
+
+    CHttpSessionManager& manager = *GetInstance();
+    const ScopedLock lock(g_mutexForSess);
+    for (auto entry = manager.m_sessions.begin(); entry != manager.m_sessions.end();) {
+        CHttpSession& session = entry->second;
+        const bool isCurrent = &session == manager.m_current;
+        if (paused) session.RefreshTouchTime();
+        if (paused || (isCurrent && manager.m_currentInUse) || !session.IsTimeOut(manager.m_idleLimit)) {
+            ++entry;
+            continue;
+        }
+        rl_log_info("time out clear session");
+        if (isCurrent) manager.m_current = nullptr;
+        entry = manager.m_sessions.erase(entry);
+    }
+    return 0;
+}
+
+CHttpSession* CHttpSessionManager::AddSession(bool keepForever) {
+    const std::string id = RandomText(kIdLength, kIdAlphabet);
+    const ScopedLock lock(g_mutexForSess);
+    m_current = &m_sessions.try_emplace(id, id, keepForever).first->second;
+    m_currentInUse = true;
+    rl_log_info("session added");
+    return m_current;
+}
+
+CHttpSession* CHttpSessionManager::FindSession(const std::string& id) {
+    const ScopedLock lock(g_mutexForSess);
+    const auto found = m_sessions.find(id);
+    if (found == m_sessions.end()) return nullptr;
+    rl_log_debug("session found");
+    m_currentInUse = true;
+    return m_current = &found->second;
+}
+
+void CHttpSessionManager::EndRequest() {
+    const ScopedLock lock(g_mutexForSess);
+    m_currentInUse = false;
+}
+
+CHttpSession* CHttpSessionManager::GetCurChoosed() {
+    const ScopedLock lock(g_mutexForSess);
+    return m_current;
+}
+
+void CHttpSessionManager::ReSetCurChoosed() {
+    const ScopedLock lock(g_mutexForSess);
+    m_current = nullptr;
+}
+
+void CHttpSessionManager::ClearCurSession() {
+    const ScopedLock lock(g_mutexForSess);
+    if (m_current == nullptr) return;
+    rl_log_debug("ClearCurSession erase");
+    m_sessions.erase(m_sessions.find(m_current->GetIDStr()));
+    m_current = nullptr;
+}
+
+void CHttpSessionManager::ClearAllSessions() {
+    const ScopedLock lock(g_mutexForSess);
+    for (size_t i = 0; i < m_sessions.size(); ++i) rl_log_debug("ClearAllSessions erase");
+    m_sessions.clear();
+    m_current = nullptr;
+}
+
+void CHttpSessionManager::ShowAllSessions() {
+    const ScopedLock lock(g_mutexForSess);
+    rl_log_debug("session now number=%zu", m_sessions.size());
+    for (size_t i = 0; i < m_sessions.size(); ++i) rl_log_debug("session %zu is stored", i);
+}
+
+bool CHttpSessionManager::TouchCurSession() {
+    const ScopedLock lock(g_mutexForSess);
+    if (m_current != nullptr) m_current->RefreshTouchTime();
+    return m_current != nullptr;
+}
+
+std::string CHttpSessionManager::CurSessionId() {
+    const ScopedLock lock(g_mutexForSess);
+    return m_current != nullptr ? m_current->GetIDStr() : "";
+}
+
+bool CHttpSessionManager::IsLoggedIn(const std::string& id) {
+    const ScopedLock lock(g_mutexForSess);
+    const auto found = m_sessions.find(id);
+    return found != m_sessions.end() && !found->second.GetKeepForever();
+}
+
+bool CHttpSessionManager::SetClock(time_t seconds) {
+    const ScopedLock lock(g_mutexForSess);
+    const timeval now{seconds, 0};
+    const bool set = rl_settimeofday(&now) == 0;
+    if (m_current != nullptr) m_current->RefreshTouchTime();
+    return set;
+}
+
+void CHttpSessionManager::SetMaxInactiveInterval(int seconds) {
+    const ScopedLock lock(g_mutexForSess);
+    m_idleLimit = seconds;
+}
+
+int CHttpSessionManager::GetMaxInactiveInterval() {
+    const ScopedLock lock(g_mutexForSess);
+    return m_idleLimit;
+}

@@ -1,0 +1,58 @@
+// Files that pages take from the browser and give to it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/include/util/files.h"
+
+// Writes an upload to a scratch path, readable for its owner alone. 0, or -1.
+int SaveUpFileToTmp(const std::string& path, std::string_view data);
+
+// An upload on disk, for a store call or a check that wants a path. It is removed on every road out of the scope.
+class StagedUpload {
+public:
+    // At one of the page's fixed paths.
+    StagedUpload(const std::string& path, std::string_view data);
+    // In a fresh folder of its own, under a name that may come from the request.
+    static StagedUpload Named(std::string_view name, std::string_view data);
+
+    // False when it could not be written.
+    explicit operator bool() const { return m_written; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    StagedUpload(util::Scratch owned, std::string path, std::string_view data);
+
+    util::Scratch m_owned;
+    std::string m_path;
+    bool m_written;
+};
+
+// Unpacks an uploaded archive into `folder`, which should be fresh: see util::UnpackArchive for what it refuses.
+bool UnpackUpload(std::string_view data, const util::Scratch& folder);
+
+// Replaces a live file in one step. On failure the old file stays.
+bool ReplaceLiveFile(const std::string& path, std::string_view data);
+
+// The same, but only with well-formed XML whose root element is `root`.
+bool ReplaceLiveXmlFile(const std::string& path, std::string_view data, std::string_view root);
+
+constexpr const char* kDownloadFolder = "/tmp/download/";
+
+// Where the browser finds a file of the download folder.
+inline std::string DownloadLink(const std::string& name) { return "/download/" + name; }
+
+// Packs a file or a folder into the download folder. Its link, or "" on failure, when no earlier export is left either.
+std::string ExportPacked(const std::string& source, const std::string& name);
+// The same with a plain copy of a file.
+std::string ExportCopy(const std::string& source, const std::string& name);
+
+namespace fcgiCom {
+
+// What ExportPacked and ExportCopy do, for a page that wants the code: 0, or the failure's.
+int createLinkFile4Down(const std::string& source, const std::string& name);
+int createNoCompressFile(const std::string& source, const std::string& name);
+
+}  // namespace fcgiCom

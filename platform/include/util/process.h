@@ -1,0 +1,17 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+
+namespace util {
+
+// Starts `sh -c command` as the leader of a new process group, with default signals, no input and none of the caller's
+// descriptors. Its output and errors go to `output`, or with -1 where the caller's own go. Returns -1 on failure.
+pid_t SpawnShell(const std::string& command, int output = -1);
+
+// Waits for a child to end, without collecting it. False when it still runs after `limit`.
+bool AwaitExit(pid_t child, std::chrono::milliseconds limit);
+
+}  // namespace util

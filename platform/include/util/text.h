@@ -1,0 +1,36 @@
+// Small operations on text that the standard library lacks.
+#pragma once
+
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace util {
+
+// The number at the start of `text`, as atoi reads it (0 when there is none), but saturating.
+int ToInt(std::string_view text);
+
+// The number that is the whole of `text`, if it is one and fits.
+std::optional<int> ParseInt(std::string_view text);
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+std::string_view Trim(std::string_view text);
+
+// Every piece between separators, empty ones too. The pieces point into `text`.
+std::vector<std::string_view> Split(std::string_view text, char separator);
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Hex(std::span<const unsigned char> bytes);
+
+// Fills a record's text field: cut to fit, though never inside a UTF-8 character, and always terminated.
+void CopyText(std::span<char> field, std::string_view text);
+
+// The text of a record's field, whether or not it is terminated.
+inline std::string_view TextOf(std::span<const char> field) {
+    return {field.data(), strnlen(field.data(), field.size())};
+}
+
+}  // namespace util

@@ -1,0 +1,130 @@
+#include "platform/store/database.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/include/rl.h"
+#include "platform/include/util/files.h"
+
+namespace store {
+namespace {
+
+constexpr int kBusyMilliseconds = 5000;
+
+struct Connection {
+    std::recursive_mutex mutex;
+    util::Owned<sqlite3, sqlite3_close> handle;
+    bool inTransaction = false;
+    bool transactionFailed = false;
+};
+
+Connection& TheConnection() {
+    static Connection connection;
+    return connection;
+}
+
+std::vector<const char*>& Schemas() {
+    static std::vector<const char*> schemas;
+    return schemas;
+}
+
+// Opens the database on first use; the caller holds the connection's mutex.
+sqlite3* Handle() {
+    auto& handle = TheConnection().handle;
+    if (handle) return handle.get();
+
+    // Made here, because SQLite would make it readable for others. Its journal takes the same mode.
+    if (!util::Exists(kDatabaseFile)) {
+        const util::Descriptor made(open(kDatabaseFile, O_WRONLY | O_CREAT | O_CLOEXEC, util::kPrivateFile));
+    }
+    sqlite3* opened = nullptr;
+    const int result = sqlite3_open_v2(kDatabaseFile, &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    handle.reset(opened);
+    sqlite3_busy_timeout(opened, kBusyMilliseconds);
+    // A rollback journal, since it lets a full disk still be read; deleted secrets are overwritten.
+    constexpr const char* kOptions =
+        "PRAGMA synchronous = EXTRA; PRAGMA foreign_keys = ON; PRAGMA secure_delete = ON; PRAGMA cache_size = -512";
+    if (result != SQLITE_OK || sqlite3_exec(opened, kOptions, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        rl_log_err("store: cannot open %s: %s", kDatabaseFile, sqlite3_errmsg(opened));
+        handle.reset();
+    }
+    return handle.get();
+}
+
+}  // namespace
+
+Schema::Schema(const char* sql) noexcept { Schemas().push_back(sql); }
+
+bool CreateTables() {
+    Transaction transaction;
+    const auto create = [](const char* sql) { return sqlite3_exec(Handle(), sql, nullptr, nullptr, nullptr) == 0; };
+    return std::ranges::all_of(Schemas(), create) && transaction.Commit();
+}
+
+Query::Query(Prepare, const std::string& sql) : m_lock(TheConnection().mutex) {
+    // After some failures SQLite has rolled back by itself, and what followed would be committed on its own.
+    m_failed = TheConnection().transactionFailed;
+    if (!m_failed && sqlite3_prepare_v2(Handle(), sql.c_str(), -1, &m_statement, nullptr) != SQLITE_OK) Fail();
+}
+
+Query::~Query() { sqlite3_finalize(m_statement); }
+
+void Query::Bind(int index, int64_t number) {
+    if (!m_failed && sqlite3_bind_int64(m_statement, index, number) != SQLITE_OK) Fail();
+}
+
+void Query::Bind(int index, std::string_view text) {
+    if (m_failed) return;
+    const char* bytes = text.empty() ? "" : text.data();  // a null pointer would bind NULL
+    if (sqlite3_bind_text64(m_statement, index, bytes, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) Fail();
+}
+
+void Query::Fail() {
+    Connection& connection = TheConnection();
+    rl_log_err("store: %s", sqlite3_errmsg(connection.handle.get()));
+    m_failed = true;
+    connection.transactionFailed = connection.inTransaction;
+}
+
+bool Query::Next() {
+    if (m_failed) return false;
+    const int result = sqlite3_step(m_statement);
+    if (result != SQLITE_ROW && result != SQLITE_DONE) Fail();
+    return result == SQLITE_ROW;
+}
+
+bool Query::Run() {
+    while (Next()) continue;
+    return !m_failed;
+}
+
+int Query::Int(int column) const { return sqlite3_column_int(m_statement, column); }
+
+int64_t Query::Int64(int column) const { return sqlite3_column_int64(m_statement, column); }
+
+std::string_view Query::Text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return {text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(m_statement, column))};
+}
+
+Transaction::Transaction() : m_lock(TheConnection().mutex) {
+    TheConnection().inTransaction = true;
+    Query("BEGIN IMMEDIATE").Run();
+}
+
+Transaction::~Transaction() {
+    Connection& connection = TheConnection();
+    connection.inTransaction = connection.transactionFailed = false;
+    if (connection.handle && sqlite3_get_autocommit(connection.handle.get()) == 0) Query("ROLLBACK").Run();
+}
+
+bool Transaction::Commit() {
+    if (!Query("COMMIT").Run()) return false;
+    TheConnection().inTransaction = false;
+    return true;
+}
+
+}  // namespace store

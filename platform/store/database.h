@@ -1,0 +1,69 @@
+// The store's SQLite database under "/config".
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+struct sqlite3_stmt;
+
+namespace store {
+
+constexpr const char* kDatabaseFile = "/config/store.db";
+
+// Declares tables, at namespace scope beside the code that uses them; every boot makes those that are missing.
+//     const store::Schema kSchema("CREATE TABLE IF NOT EXISTS ...");
+struct Schema {
+    explicit Schema(const char* sql) noexcept;
+};
+bool CreateTables();
+
+// One statement with its parameters bound. It keeps the process's connection to itself while it lives.
+//     for (Query rows("SELECT name FROM users WHERE id > ?", 7); rows.Next();) Use(rows.Text(0));
+class Query {
+public:
+    explicit Query(const std::string& sql, const auto&... parameters) : Query(Prepare{}, sql) {
+        [[maybe_unused]] int index = 0;
+        (Bind(++index, parameters), ...);
+    }
+    Query(const Query&) = delete;
+    ~Query();
+
+    // Moves to the next row; false after the last, or on failure.
+    bool Next();
+    // Runs to the end; false on failure.
+    bool Run();
+    bool Failed() const { return m_failed; }
+
+    int Int(int column) const;
+    int64_t Int64(int column) const;
+    std::string_view Text(int column) const;  // valid until Next
+
+private:
+    struct Prepare {};
+    Query(Prepare, const std::string& sql);
+    void Bind(int index, int64_t number);
+    void Bind(int index, std::string_view text);
+    void Fail();
+
+    std::unique_lock<std::recursive_mutex> m_lock;
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_failed = false;
+};
+
+// All that is done until Commit becomes durable together, or not at all. A statement that fails on the way makes Commit
+// fail, so that only Commit needs checking. Transactions do not nest.
+class Transaction {
+public:
+    Transaction();
+    Transaction(const Transaction&) = delete;
+    ~Transaction();
+
+    bool Commit();
+
+private:
+    std::unique_lock<std::recursive_mutex> m_lock;
+};
+
+}  // namespace store

@@ -1,0 +1,166 @@
+#include "platform/include/util/files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/include/util/text.h"
+
+namespace util {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a power cut leaves under such a name is swept away at the next boot.
+constexpr const char* kStagingSuffix = ".staged-XXXXXX";
+
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string FolderOf(const std::string& path) { return fs::path(WithoutTrailingSlash(path)).parent_path(); }
+
+Descriptor OpenForReading(const std::string& path) { return Descriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC)); }
+
+bool Sync(const std::string& path) {
+    const Descriptor file = OpenForReading(path);
+    return file && fsync(file.Get()) == 0;
+}
+
+bool SyncTree(const std::string& folder) {
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+        if (!entry.is_symlink(error) && !Sync(entry.path())) return false;
+    }
+    return !error && Sync(folder);
+}
+
+}  // namespace
+
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    const Descriptor file = OpenForReading(path);
+    struct stat status {};
+    if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+
+    std::string content(static_cast<size_t>(status.st_size), '\0');
+    size_t length = 0;
+    while (length < content.size()) {
+        const ssize_t count = TEMP_FAILURE_RETRY(read(file.Get(), content.data() + length, content.size() - length));
+        if (count < 0) return std::nullopt;
+        if (count == 0) break;
+        length += static_cast<size_t>(count);
+    }
+    content.resize(length);
+    return content;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t count = TEMP_FAILURE_RETRY(write(fd, data.data(), data.size()));
+        if (count <= 0) return false;
+        data.remove_prefix(static_cast<size_t>(count));
+    }
+    return true;
+}
+
+bool WriteFile(const std::string& path, std::string_view data, mode_t mode) {
+    const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
+    if (!file) return false;
+    if (fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), data)) return true;
+    unlink(path.c_str());
+    return false;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view data, mode_t mode) {
+    const std::string folder = FolderOf(path);
+    if (!MakeFolders(folder)) return false;
+
+    std::string staged = path + kStagingSuffix;
+    const Descriptor file(mkostemp(staged.data(), O_CLOEXEC));
+    if (!file) return false;
+    if (fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), data) && fsync(file.Get()) == 0 &&
+        rename(staged.c_str(), path.c_str()) == 0) {
+        return Sync(folder);
+    }
+    unlink(staged.c_str());
+    return false;
+}
+
+bool CopyFile(const std::string& source, const std::string& target, mode_t mode) {
+    const auto content = ReadFile(source);
+    return content && ReplaceFile(target, *content, mode);
+}
+
+bool ReplaceFolder(const std::string& staged, const std::string& live) {
+    const std::string target = WithoutTrailingSlash(live);
+    const unsigned how = Exists(target) ? RENAME_EXCHANGE : 0;
+    return SyncTree(staged) && renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), how) == 0 &&
+           Sync(FolderOf(target));
+}
+
+bool MakeFolders(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    return !error;
+}
+
+bool Remove(const std::string& path) {
+    std::error_code error;
+    const auto removed = fs::remove_all(path, error);
+    return !error && (removed == 0 || Sync(FolderOf(path)));
+}
+
+std::vector<std::string> ListFolder(const std::string& path) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
+        names.push_back(entry->path().filename());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+bool IsPlainFileName(std::string_view name) {
+    constexpr std::string_view kForbidden("/\0", 2);
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(kForbidden) == std::string_view::npos;
+}
+
+bool HasExtension(std::string_view name, std::string_view extension) {
+    const size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && EqualsIgnoringCase(name.substr(dot), extension);
+}
+
+Scratch::~Scratch() {
+    std::error_code ignored;
+    if (!m_path.empty()) fs::remove_all(m_path, ignored);
+}
+
+Scratch Scratch::Folder() { return FolderBeside("/tmp/upload"); }
+
+Scratch Scratch::FolderBeside(const std::string& live) {
+    std::string path = WithoutTrailingSlash(live) + kStagingSuffix;
+    const bool made = MakeFolders(FolderOf(path)) && mkdtemp(path.data()) != nullptr;
+    return Scratch(made ? path : "");
+}
+
+FileLock::FileLock(const std::string& path) : m_file(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kPrivateFile)) {
+    if (m_file && TEMP_FAILURE_RETRY(flock(m_file.Get(), LOCK_EX)) != 0) m_file = Descriptor();
+}
+
+void* MapSharedFile(const std::string& path, size_t size, bool create) {
+    const Descriptor file(open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), kPrivateFile));
+    // Space is claimed now, because a write into a hole on a full disk would be a SIGBUS later.
+    if (!file || posix_fallocate(file.Get(), 0, static_cast<off_t>(size)) != 0) return nullptr;
+    void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file.Get(), 0);
+    return address == MAP_FAILED ? nullptr : address;
+}
+
+}  // namespace util

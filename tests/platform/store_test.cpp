@@ -1,0 +1,123 @@
+#include <sys/stat.h>
+
+#include "platform/store/saved_settings.h"
+#include "platform/store/xml_file.h"
+#include "tests/support/device.h"
+
+namespace {
+
+constexpr Address kLiftAddress{Section::Door, 257};
+constexpr Address kOtherSection{Section::Features, 805};
+
+void Reboot() { Shell("sh /app/scripts/boot.sh"); }
+std::string SeenByAnotherProcess(const char* address) { return Shell(std::string("/app/bin/world get ") + address); }
+
+TEST(Store, ProcessesSeeEachOthersSetsAtOnce) {
+    ASSERT_EQ(WriteSetting(kLiftAddress, "from here"), 0);
+    EXPECT_EQ(SeenByAnotherProcess("51 257"), "from here\n");
+    Shell("/app/bin/world set 51 257 'from there' 99 1 42");
+    EXPECT_EQ(ReadSetting(kLiftAddress), "from there");
+    EXPECT_EQ(cfg_get_int(99, 1, 7), 42);
+    EXPECT_EQ(cfg_get_int(99, 2, 7), 7);
+}
+
+TEST(Store, ABootKeepsSavedSectionsAndOfTheStatusOnlyTheHostName) {
+    WriteSetting(kLiftAddress, "saved");
+    WriteSetting(kOtherSection, "not saved");
+    WriteSetting(setting::kHostName, "gate");
+    SetDeviceStatus(DeviceStatus::UpgradeFailed);
+    ASSERT_EQ(SaveSection(Section::Door), 0);
+    ASSERT_EQ(SaveSection(Section::Status), 0);
+    WriteSetting(kLiftAddress, "changed later");
+
+    Reboot();
+    EXPECT_EQ(SeenByAnotherProcess("51 257"), "saved\n");
+    EXPECT_EQ(SeenByAnotherProcess("24 805"), "\n");
+    EXPECT_EQ(SeenByAnotherProcess("29 17"), "gate\n");
+    EXPECT_EQ(SeenByAnotherProcess("29 5"), "0\n");
+    EXPECT_EQ(Shell("find /config/store.db /tmp/.run /app/factory/* -perm /077"), "");
+}
+
+TEST(Store, AFullDiskFailsTheSaveAndKeepsTheOldValues) {
+    WriteSetting(kLiftAddress, "old");
+    ASSERT_EQ(SaveSection(Section::Door), 0);
+    FillConfig();
+    WriteSetting(kLiftAddress, "new");
+    EXPECT_EQ(SaveSection(Section::Door), -1);
+    EXPECT_EQ(SavedSetting(kLiftAddress), "old");
+
+    Reboot();
+    EXPECT_EQ(SeenByAnotherProcess("51 257"), "old\n");
+}
+
+TEST(Store, AResetReturnsToTheFirstPasswordAndKeepsTheFirmwareVersion) {
+    WriteSetting(setting::kFirstWebAccount + 1, "changed");
+    SaveSection(Section::Device);
+    util::ReplaceFile("/config/Door/left-over", "x");
+    Shell("mkdir -p /nvram/env; printf 2.5 >/nvram/env/FIRMWARE");
+    ASSERT_EQ(cfg_reset_to_factory(), 0);
+
+    Reboot();
+    EXPECT_EQ(SeenByAnotherProcess("26 325"), "first-password\n");
+    EXPECT_EQ(SeenByAnotherProcess("51 13"), "1\n");
+    EXPECT_EQ(SeenByAnotherProcess("29 2"), "2.5\n");
+    EXPECT_FALSE(util::Exists("/config/Door/left-over"));
+    Shell("cmp /app/factory/Cert/Server/Server.pem /config/Cert/Server/Server.pem");
+}
+
+TEST(Store, TheResetFlagIsLoweredOnceThePasswordHasChanged) {
+    WriteNumber(setting::kFactoryResetFlag, 1);
+    StartProcess("phone");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ReadNumber(setting::kFactoryResetFlag), 1);
+    WriteSetting(setting::kFirstWebAccount + 1, "changed");
+    EXPECT_TRUE(Eventually([] { return SavedSetting(setting::kFactoryResetFlag) == "0"; }));
+}
+
+TEST(Store, RefusesAnUpgradeWhileBusy) {
+    for (const auto& [status, result] : std::map<int, int>{{0, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 0}}) {
+        SetDeviceStatus(DeviceStatus::Free);
+        WriteNumber(setting::kDeviceStatus, status);
+        EXPECT_EQ(SetDeviceStatus(DeviceStatus::UpgradingFromWeb), result);
+        EXPECT_EQ(ReadNumber(setting::kDeviceStatus), result == 0 ? 5 : status);
+    }
+}
+
+struct Entry {
+    int id;
+    char name[8];
+};
+
+void Fields(store::XmlFields& field, Entry& entry) {
+    field("ID", entry.id);
+    field("Name", entry.name);
+}
+
+TEST(XmlList, FollowsItsFileAndNeverWritesOverWhatItCannotRead) {
+    store::XmlList<Entry> list("/config/list.xml", "List", {"Entry", Fields});
+    const auto append = [](std::vector<Entry>& entries) {
+        entries.push_back({7, "<&\">"});
+        return 0;
+    };
+    EXPECT_TRUE(list.Read()->empty());
+    ASSERT_EQ(list.Change(append), 0);
+    EXPECT_STREQ(list.Read()->at(0).name, "<&\">");
+    EXPECT_EQ(list.Read(), list.Read()) << "parsed again although unchanged";
+
+    util::ReplaceFile("/config/list.xml", "<List><Entry ID='1' Name='much too long'/></List>");
+    EXPECT_STREQ(list.Read()->at(0).name, "much to");
+
+    for (const char* broken :
+         {"<List><Entry ID='x'/></List>", "<Other/>", "<List>", "<List/><List/>", "<List/>x", ""}) {
+        util::ReplaceFile("/config/list.xml", broken);
+        EXPECT_EQ(list.Read(), nullptr) << broken;
+        EXPECT_EQ(list.Change(append), -1);
+    }
+
+    ASSERT_EQ(list.Replace({}), 0);
+    FillConfig();
+    EXPECT_EQ(list.Change(append), -1);
+    EXPECT_TRUE(list.Read()->empty());
+}
+
+}  // namespace

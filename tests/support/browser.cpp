@@ -1,0 +1,123 @@
+#include "tests/support/browser.h"
+
+#include "framework/controller/controller.h"
+#include "framework/http/escaping.h"
+#include "framework/security/digests.h"
+#include "host/library.h"
+
+namespace {
+
+constexpr const char* kForm = "application/x-www-form-urlencoded";
+
+ssize_t ReadFrom(void* body, char* buffer, size_t size) {
+    auto& rest = *static_cast<std::string_view*>(body);
+    const size_t count = rest.copy(buffer, size);
+    rest.remove_prefix(count);
+    return static_cast<ssize_t>(count);
+}
+
+std::string WithoutReferences(std::string_view text) {
+    constexpr std::pair<std::string_view, char> kReferences[] = {{"&apos;", '\''}, {"&amp;", '&'}, {"&#13;", '\r'}};
+    std::string plain;
+    while (!text.empty()) {
+        plain += text.front();
+        size_t length = 1;
+        for (const auto& [reference, character] : kReferences) {
+            if (!text.starts_with(reference)) continue;
+            plain.back() = character;
+            length = reference.size();
+        }
+        text.remove_prefix(length);
+    }
+    return plain;
+}
+
+std::map<std::string, std::string> HiddenValues(std::string_view text) {
+    constexpr std::string_view kStart = "\n<input id=hc";
+    constexpr std::string_view kMiddle = " type=hidden value=";
+    std::map<std::string, std::string> values;
+    for (size_t at = text.find(kStart); at != std::string_view::npos; at = text.find(kStart)) {
+        text.remove_prefix(at + kStart.size());
+        const size_t middle = text.find(kMiddle);
+        if (middle == std::string_view::npos) break;
+        const std::string key(text.substr(0, middle));
+        text.remove_prefix(middle + kMiddle.size());
+        const bool quoted = text.starts_with('\'');
+        text.remove_prefix(quoted ? 1 : 0);
+        const std::string_view value = text.substr(0, text.find(quoted ? '\'' : '>'));
+        values.emplace(key, WithoutReferences(value));
+        text.remove_prefix(value.size());
+    }
+    return values;
+}
+
+}  // namespace
+
+Reply Browser::Send(const std::string& query, const std::string& contentType, std::string_view body,
+                    size_t length) const {
+    std::vector<std::string> parameters = {
+        std::string("REQUEST_METHOD=") + (contentType.empty() ? "GET" : "POST"),
+        "REQUEST_URI=/manage/?" + query,
+        "QUERY_STRING=" + query,
+        "HTTP_COOKIE=" + cookies,
+        "REMOTE_ADDR=" + address,
+        "CONTENT_TYPE=" + contentType,
+        "CONTENT_LENGTH=" + std::to_string(std::max(length, body.size())),
+    };
+    std::vector<char*> environment(parameters.size() + 1);
+    for (size_t i = 0; i < parameters.size(); ++i) environment[i] = parameters[i].data();
+    FCGX_Request request{};
+    request.envp = environment.data();
+
+    Reply reply;
+    {
+        const BoundStreams streams(&body, ReadFrom, reply.text);
+        reply.result = CFcgiController::GetInstance()->Process(&request);
+    }
+    reply.values = HiddenValues(reply.text);
+    return reply;
+}
+
+std::string Browser::NumberedQuery(const std::string& path) {
+    return path + "&RefRand=" + std::to_string(++m_requestNumber);
+}
+
+Reply Browser::LogIn(const std::string& user, const std::string& password) {
+    cookies = "UserName=" + fcgiCom::TransForShow(user) + "; Password=" + MD5Encrypt(password);
+    Reply reply = Post("id=8", {}, "CreateSession");
+    cookies = reply.Has("SessionIdNow") ? "SessionId=" + reply["SessionIdNow"] : "";
+    return reply;
+}
+
+Reply Browser::Get(const std::string& path) { return Send(path + "&RefRand=" + std::to_string(m_requestNumber++)); }
+
+Reply Browser::Fragment(const std::string& path, const std::string& divName, const std::vector<Pair>& pairs) {
+    std::vector<Pair> all = {{"DivName", divName}};
+    all.insert(all.end(), pairs.begin(), pairs.end());
+    return Post(path, all, "GetDivContent");
+}
+
+Reply Browser::Post(const std::string& path, const std::vector<Pair>& pairs, const std::string& operation) {
+    std::string body = "Operation=" + operation;
+    for (const auto& [name, value] : pairs) body += "&" + name + "=" + fcgiCom::TransForShow(value);
+    return PostBody(path, body);
+}
+
+Reply Browser::PostBody(const std::string& path, const std::string& body) {
+    return Send(NumberedQuery(path), kForm, body);
+}
+
+Reply Browser::Upload(const std::string& path, const std::string& kind, const std::string& fileName,
+                      std::string_view data) {
+    return PostFile(path, "&Operation=Upload&DestUpFile=" + kind + "&", fileName, data);
+}
+
+Reply Browser::PostFile(const std::string& path, const std::string& parameters, const std::string& fileName,
+                        std::string_view data) {
+    const std::string boundary = "----FormBoundary7MA4YWxkTrZu0gW";
+    std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"parameters\"\r\n\r\n" + parameters;
+    body +=
+        "\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" + fileName + "\"\r\n";
+    body.append("Content-Type: application/octet-stream\r\n\r\n").append(data).append("\r\n--" + boundary + "--\r\n");
+    return Send(NumberedQuery(path), "multipart/form-data; boundary=" + boundary, body);
+}

@@ -1,0 +1,55 @@
+// Requests as a browser makes them, handed straight to CFcgiController::Process.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/http/pairs.h"
+
+struct Reply {
+    int result = 0;  // of Process
+    std::string text;
+    std::map<std::string, std::string> values;  // the hidden values, as a browser reads them
+
+    bool Has(const std::string& key) const { return values.contains(key); }
+    // "(missing)" when there is none.
+    std::string operator[](const std::string& key) const { return Has(key) ? values.at(key) : "(missing)"; }
+    bool IsLoginPage() const { return Has("LoginStatus"); }
+    // What the model returned for a post or an upload.
+    std::string Result() const { return (*this)["UploadFileResult"]; }
+};
+
+class Browser {
+public:
+    static constexpr const char* kFirstPassword = "first-password";
+
+    // Keeps the session's cookie when it succeeds.
+    Reply LogIn(const std::string& user = "admin", const std::string& password = kFirstPassword);
+
+    // A page view. The one after a post repeats its request number, and so shows its one-shot results.
+    Reply Get(const std::string& path);
+    Reply Fragment(const std::string& path, const std::string& divName, const std::vector<Pair>& pairs = {});
+
+    // Escapes each value.
+    Reply Post(const std::string& path, const std::vector<Pair>& pairs, const std::string& operation = "Submit");
+    // The whole body as it stands, with its "Operation".
+    Reply PostBody(const std::string& path, const std::string& body);
+    Reply Upload(const std::string& path, const std::string& kind, const std::string& fileName, std::string_view data);
+    // `parameters` is the first part.
+    Reply PostFile(const std::string& path, const std::string& parameters, const std::string& fileName,
+                   std::string_view data);
+
+    // Any request at all. Without a content type it is a GET. A body shorter than `length` is one that ends early.
+    Reply Send(const std::string& query, const std::string& contentType = "", std::string_view body = "",
+               size_t length = 0) const;
+
+    std::string cookies;
+    std::string address = "192.0.2.50";
+
+private:
+    std::string NumberedQuery(const std::string& path);
+
+    int m_requestNumber = 1000;
+};

@@ -1,0 +1,53 @@
+// Talking to the device: its escape scheme, its requests, and the hidden values of its replies.
+
+const ESCAPED = ['`', '&', '=', ' ', '\r\n', "'", '%', '/', '$', '#', '+'];
+const LETTERS = 'ABCDEFGHIJK';
+
+export const escapeText = (text) =>
+  String(text).replace(/\r?\n|\r/g, '\r\n').replace(/\r\n|[`&= '%/$#+]/g, (c) => '`' + LETTERS[ESCAPED.indexOf(c)]);
+
+export const unescapeText = (text) => text.replace(/`([A-K])/g, (_, letter) => ESCAPED[LETTERS.indexOf(letter)]);
+
+export const base64 = (text) => btoa(String.fromCharCode(...new TextEncoder().encode(text)));
+
+/** The cells of a column, "a&b&", decoded. For "a&b", say how many there are. */
+export const cellsOf = (column = '', count = -1) => column.split('&').slice(0, count).map(unescapeText);
+
+/** "a/b/" as a posted value whose "/" are escaped with the rest. */
+export const slashed = (fields) => fields.map((field) => `${field}/`).join('');
+
+/** "a/b/" as a posted value whose fields are escaped one by one, so that they may hold a "/". */
+export const record = (fields) => ({ fields });
+
+const encode = (value) => (value.fields ? slashed(value.fields.map(encode)) : encodeURIComponent(escapeText(value)));
+export const encodePairs = (pairs) => pairs.map(([name, value]) => `${name}=${encode(value)}`).join('&');
+
+/** This page's path: "id=4&id=1". */
+export const PATH = new URLSearchParams(location.search).getAll('id').map((id) => `id=${encodeURIComponent(id)}`).join('&');
+
+/** The device shows a post's result to the one page view that repeats its number. Those below 5 mean other things. */
+export const newRequestNumber = () => 5 + Math.floor(Math.random() * 1e9);
+
+export const addressOf = (path, number = newRequestNumber()) => `/manage/?${path}&RefRand=${number}`;
+
+export const valuesOf = (page) =>
+  Object.fromEntries([...page.querySelectorAll('form[name^=hiddenValForm] input')].map((input) => [input.id.slice(2), input.value]));
+
+export const parseReply = (html) => valuesOf(new DOMParser().parseFromString(html, 'text/html'));
+
+/** The reply's text: to a POST when there are pairs, else to a GET. */
+export async function requestText(address, pairs, options = {}) {
+  const post = pairs && { method: 'POST', body: encodePairs(pairs), headers: { 'Content-Type': 'application/x-www-form-urlencoded' } };
+  const response = await fetch(address, { ...post, ...options });
+  if (!response.ok) throw new Error(`HTTP ${response.status}`);
+  return response.text();
+}
+
+export const request = async (address, pairs, options) => parseReply(await requestText(address, pairs, options));
+
+/** Without a value, removes the cookie. */
+export function setCookie(name, value) {
+  const secure = location.protocol === 'https:' ? '; Secure' : '';
+  const end = value === undefined ? '; Max-Age=0' : '';
+  document.cookie = `${name}=${encodeURIComponent(value ?? '')}; Path=/; SameSite=Strict${secure}${end}`;
+}

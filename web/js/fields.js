@@ -1,0 +1,105 @@
+// Form fields: showing stored values, checking typed ones, and telling what has changed. The attributes that a template
+// can give a field are listed in docs/pages.md.
+import { base64, unescapeText } from './device.js';
+import { $, $$, button, el, t } from './ui.js';
+
+const MAX_BYTES = 511;
+const OCTET = '(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)';
+const CHECKS = {
+  ipv4: [new RegExp(`^(${OCTET}\\.){3}${OCTET}$`), 'Enter an IP address such as 192.168.1.20.'],
+  host: [/^[\w.:[\]-]+$/, 'Enter a host name or an IP address.'],
+  url: [/^[a-z][a-z\d+.-]*:\/\/\S/i, 'Enter a whole URL, such as http://192.168.1.20/path.'],
+  digits: [/^\d+$/, 'Use digits only.'],
+};
+
+/** What each field held when it last agreed with the device. */
+const unchanged = new WeakMap();
+
+export const fieldsOf = (form) => $$(':is(input, select, textarea)[name]:not([type=file])', form);
+
+export const valueOf = (field) =>
+  field.type !== 'checkbox' ? field.value : field.checked ? field.dataset.on ?? '1' : field.dataset.off ?? '0';
+
+export const isChanged = (field) => unchanged.has(field) && unchanged.get(field) !== valueOf(field);
+
+/** Takes what a field holds now as what the device has. */
+export const settle = (field) => unchanged.set(field, valueOf(field));
+
+/** Shows a value. One that a select has no choice for gets a choice, so that it is kept. */
+export function showValue(field, value) {
+  if (field.type === 'checkbox') {
+    field.checked = 'on' in field.dataset ? value === field.dataset.on : value !== '' && value !== (field.dataset.off ?? '0');
+  } else {
+    if (field.options && ![...field.options].some((option) => option.value === value)) {
+      field.add(new Option(value === '' ? t('Not set') : t('Other ({0})', value), value));
+    }
+    field.value = value;
+  }
+  if (field.type === 'password' && field.closest('[data-settings]')) field.placeholder = t('Unchanged');
+  showError(field, '');
+  settle(field);
+}
+
+/** Shows the page's values in a form, except where something has been typed. */
+export function fillForm(form, values) {
+  for (const field of fieldsOf(form)) {
+    const value = String(values[field.name] ?? '');
+    if (!isChanged(field)) showValue(field, 'escaped' in field.dataset ? unescapeText(value) : value);
+  }
+}
+
+/** With "" takes the error away. */
+export function showError(field, text) {
+  if (field.nextElementSibling?.matches('.error')) field.nextElementSibling.remove();
+  field.ariaInvalid = text ? 'true' : null;
+  if (text) field.after(el('small', { className: 'error', role: 'alert' }, text));
+}
+
+function errorOf(field) {
+  if (!field.checkValidity()) return (field.validity.patternMismatch && field.title) || field.validationMessage;
+  const limit = field.maxLength > 0 ? field.maxLength : MAX_BYTES;
+  if (field.type !== 'file' && new TextEncoder().encode(field.value).length > limit) return t('This is too long: {0} bytes at most.', limit);
+  const [pattern, text] = CHECKS[field.dataset.check] ?? [];
+  return field.value && pattern && !pattern.test(field.value) ? t(text) : '';
+}
+
+/** Marks the fields that are wrong, and goes to the first. `more` may give further errors, by field name. */
+export function checkFields(form, fields, more = {}) {
+  for (const field of $$('input, select, textarea', form)) {
+    showError(field, (fields.includes(field) && errorOf(field)) || more[field.name] || '');
+  }
+  const wrong = $('[aria-invalid]', form);
+  wrong?.closest('details')?.setAttribute('open', '');
+  wrong?.focus();
+  return !wrong;
+}
+
+export function checkWhileTyping(form) {
+  form.noValidate = true;
+  form.addEventListener('input', ({ target }) => target.ariaInvalid && showError(target, errorOf(target)));
+}
+
+/** The changed fields and those that go with them, in the order of the document. None when nothing has changed. */
+export function fieldsToPost(form) {
+  const fields = fieldsOf(form);
+  const changed = fields.filter((field) => isChanged(field) || field.validity.badInput);
+  const groups = new Set(changed.map((field) => field.dataset.together).filter(Boolean));
+  if (!changed.length) return [];
+  return fields.filter((field) => changed.includes(field) || 'always' in field.dataset || groups.has(field.dataset.together));
+}
+
+export const pairOf = (field) => [`c${field.name}`, 'base64' in field.dataset ? base64(valueOf(field)) : valueOf(field)];
+
+/** A stored secret is never shown, so an empty field means "unchanged", and emptying the secret takes a button. */
+export function offerToRemove(field) {
+  field.autocomplete = 'new-password';
+  const remove = button('Remove', () => {
+    field.value = '';
+    field.placeholder = t('Will be removed');
+    unchanged.set(field, null);
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  }, 'link');
+  const label = field.closest('label');
+  if (label) label.after(el('p', { className: 'under' }, remove));
+  else field.after(remove);
+}

@@ -1,0 +1,250 @@
+// What every page does: show its values, save its forms, and say what came of it. See docs/pages.md.
+import { PATH, addressOf, newRequestNumber, parseReply, request, requestText, setCookie, valuesOf } from './device.js';
+import { checkFields, checkWhileTyping, fieldsOf, fieldsToPost, fillForm, isChanged, offerToRemove, pairOf, settle, valueOf } from './fields.js';
+import { $, $$, ask, busy, button, el, notify, showProgress, sleep, t, translate } from './ui.js';
+
+const NEEDS_REBOOT = 100;
+const HELD_BACK = {
+  1: 'Nothing was changed: the door station is in a call. Try again when it has ended.',
+  2: 'Nothing was changed: the firmware is being upgraded.',
+  3: 'Nothing was changed: a firmware upgrade has failed. Reload this page.',
+  4: 'Nothing was changed: the door station is being provisioned. Try again in a moment.',
+};
+
+/** The page's values, by key. It is the same object after every refresh. */
+export const values = valuesOf(document);
+
+const renderers = [];
+const saveHooks = new WeakMap();
+let leaving = false;
+
+/** Runs when the page has loaded and after every refresh, before the fields are filled: it may add choices, rows or further values. */
+export const onValues = (render) => renderers.push(render);
+
+/**
+ * Lets a page take part in the saving of a form. All are optional:
+ *   check()         errors by field name
+ *   prepare(pairs)  the pairs to post instead, or null to cancel; may be async
+ *   done(outcome)   after the post
+ * and any option of `submit`.
+ */
+export const onSave = (form, hooks) => saveHooks.set(form, hooks);
+
+export const hasUnsavedChanges = () => $$('form[data-settings]').flatMap(fieldsOf).some(isChanged);
+
+/** Loads a page, or this one again, without a warning about unsaved changes. Never resolves. */
+export function leave(address) {
+  leaving = true;
+  if (address) location.assign(address);
+  else location.reload();
+  return new Promise(() => {});
+}
+
+/** A reply for a browser without a session leads to the log-in page, which then comes back here. */
+const loggedIn = (reply) => ('LoginStatus' in reply || 'InvalidFlag' in reply ? leave() : reply);
+
+function render() {
+  for (const renderer of renderers) renderer(values);
+  for (const form of $$('form[data-settings]')) fillForm(form, values);
+  for (const output of $$('[data-value]')) show(output, values[output.dataset.value]);
+  markUnsaved();
+}
+
+/** Shows a value as text, or the word that data-words="0=Off|1=On" has for it. */
+export function show(output, value = '') {
+  const word = output.dataset.words?.split('|').find((choice) => choice.startsWith(`${value}=`));
+  output.textContent = word ? t(word.slice(`${value}=`.length)) : value === '' ? '—' : value;
+  output.dataset.state = value;
+}
+
+function markUnsaved() {
+  for (const form of $$('form[data-settings]')) form.classList.toggle('unsaved', fieldsOf(form).some(isChanged));
+}
+
+/** Reads the page's values again and shows them. What has been typed stays, unless it is among the `saved` fields. */
+export async function refresh(number, saved = () => []) {
+  const reply = await loggedIn(await request(addressOf(PATH, number)));
+  if ('PhoneUsing' in reply) return;
+  for (const key of Object.keys(values)) delete values[key];
+  Object.assign(values, reply);
+  saved().forEach(settle);
+  render();
+}
+
+/** The words for a result: those of a one-shot code if the template has any, else those for the post's own result. */
+function explain(result, fresh, success) {
+  const codeOf = (key) => (key === 'UploadFileResult' ? result : fresh[key]);
+  const words = $$('template[data-result]')
+    .flatMap(({ content, dataset }) => $$(`[data-code="${Number(codeOf(dataset.result))}"]`, content))
+    .find((text) => result >= 0 || !('ok' in text.dataset));
+  if (words) return { ok: 'ok' in words.dataset, text: words.textContent.trim().replace(/\s+/g, ' ') };
+  if (result < 0) return { ok: false, text: t('The door station could not do this (code {0}).', result) };
+  return { ok: true, text: success && t(success) };
+}
+
+/**
+ * Carries a post through: `send(address)` makes it and resolves to the reply's values. Then the page is refreshed and
+ * the result told. Resolves to { ok, result }, without a result when the post was held back or got no answer.
+ */
+export async function transact(send, { path = PATH, success = 'Saved.', saved = () => [], reboot = offerReboot, control } = {}) {
+  const outcome = await busy(async () => {
+    const number = newRequestNumber();
+    let reply;
+    try {
+      reply = await loggedIn(await send(addressOf(path, number)));
+    } catch (error) {
+      return { ok: false, text: t('The door station did not answer ({0}).', error.message) };
+    }
+    if (!('UploadFileResult' in reply)) return { ok: false, text: t(HELD_BACK[reply.PhoneUsing] ?? HELD_BACK[1]) };
+
+    const result = Number(reply.UploadFileResult);
+    let told;
+    const tell = (fresh) => ((told = explain(result, fresh, success)).ok ? saved() : []);
+    await refresh(number, () => tell(values)).catch(() => {});
+    if (!told) tell({}).forEach(settle);
+    return { ...told, result };
+  }, control);
+  if (!outcome) return { ok: false };
+
+  markUnsaved();
+  if (outcome.text) notify(outcome.text, outcome.ok);
+  if (outcome.ok && outcome.result === NEEDS_REBOOT) await reboot();
+  return outcome;
+}
+
+/** Posts [name, value] pairs. `success` is what to say when all is well: "" for nothing. */
+export const submit = (pairs, { operation = 'Submit', ...options } = {}) =>
+  transact((address) => request(address, [['Operation', operation], ...pairs]), options);
+
+export const fragmentText = (name, { path = PATH, pairs = [] } = {}) =>
+  requestText(addressOf(path), [['Operation', 'GetDivContent'], ['DivName', name], ...pairs]);
+
+/** A fragment's values. Resolves to null, having said why, when the device is busy or does not answer. */
+export async function fragment(name, { quiet = false, ...options } = {}) {
+  let complaint;
+  try {
+    const reply = await loggedIn(parseReply(await fragmentText(name, options)));
+    if (!reply.PhoneUse_Div && !('PhoneUsing' in reply)) return reply;
+    complaint = t('The door station is busy with a call, provisioning or an upgrade. Try again when that has ended.');
+  } catch (error) {
+    complaint = t('The door station did not answer ({0}).', error.message);
+  }
+  if (!quiet) notify(complaint, false);
+  return null;
+}
+
+/** Hands `use` a fragment again and again while the page is in view, until `use` returns false. */
+export async function poll(name, use, { interval = 1000, ...options } = {}) {
+  for (;; await sleep(interval)) {
+    const reply = !document.hidden && (await fragment(name, { ...options, quiet: true }));
+    if (reply && use(reply) === false) return;
+  }
+}
+
+/** Waits for the device to come back from a reboot or a restart of its web server, which no session outlives. */
+export async function awaitRestart(text = t('The door station is restarting…')) {
+  leaving = true;
+  const progress = showProgress(text);
+  for (let tries = 0; ; ++tries) {
+    await sleep(1000);
+    const reply = await request(addressOf('id=9'), null, { signal: AbortSignal.timeout(4000) }).catch(() => ({}));
+    if ('LoginStatus' in reply) return leave();
+    if (tries === 120) progress.update(undefined, t('The door station has not come back yet. Its address may have changed.'));
+  }
+}
+
+export async function reboot(text) {
+  try {
+    await loggedIn(await request(addressOf('id=9'), [['Operation', 'ForceReboot']]));
+  } catch (error) {
+    return notify(t('The door station did not answer ({0}).', error.message), false);
+  }
+  return awaitRestart(text);
+}
+
+export async function offerReboot() {
+  if (await ask(t('This takes effect after a reboot. Reboot now?'), 'Reboot', 'Later')) await reboot();
+}
+
+async function save(form) {
+  const { check, prepare, done, ...options } = saveHooks.get(form) ?? {};
+  const fields = fieldsToPost(form);
+  if (!fields.length) return notify(t('Nothing has changed.'));
+  if (!checkFields(form, fields, check?.())) return;
+
+  let pairs = fields.map(pairOf);
+  if (fields.some((field) => 'reboot' in field.dataset && isChanged(field))) pairs.push(['NeedReboot', '1']);
+  if (prepare && !(pairs = await prepare(pairs))) return;
+
+  const posted = fields.map(valueOf);
+  const saved = () => fields.filter((field, i) => valueOf(field) === posted[i]);
+  const outcome = await submit(pairs, { ...options, saved, control: $('.save .primary', form) });
+  await done?.(outcome);
+}
+
+function setUpSettingsForm(form) {
+  const undo = button('Undo changes', () => {
+    fieldsOf(form).forEach(settle);
+    render();
+  });
+  form.append(el('div', { className: 'actions save' }, undo, el('button', { className: 'primary' }, t('Save'))));
+  form.autocomplete = 'off';
+  $$('[type=password][name]:not([data-keep])', form).forEach(offerToRemove);
+  checkWhileTyping(form);
+  form.addEventListener('input', markUnsaved);
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    save(form);
+  });
+}
+
+function setUpMenu() {
+  const link = $$('#menu a').find((each) => each.search === `?${PATH}`);
+  link?.setAttribute('aria-current', 'page');
+  link?.closest('details')?.setAttribute('open', '');
+  $('#menu-button').onclick = ({ target }) => (target.ariaExpanded = String(document.body.classList.toggle('menu-open')));
+  $('#log-out').onclick = async () => {
+    if (hasUnsavedChanges() && !(await ask(t('Log out without saving your changes?'), 'Log out'))) return;
+    setCookie('LogOutCookieFlag', '1');
+    await request(addressOf('id=8')).catch(() => {});
+    for (const name of ['LogOutCookieFlag', 'SessionId']) setCookie(name);
+    leave('?id=1');
+  };
+}
+
+/** <template data-repeat="A B C"> or "0..9" stands for one copy each, with {n} as the name and {#} counting from 1. */
+function repeat(template) {
+  const [, first, last] = template.dataset.repeat.match(/^(\d+)\.\.(\d+)$/) ?? [];
+  const names = last ? Array.from({ length: last - first + 1 }, (_, i) => Number(first) + i) : template.dataset.repeat.split(' ');
+  template.outerHTML = names.map((name, i) => template.innerHTML.replaceAll('{n}', name).replaceAll('{#}', i + 1)).join('');
+}
+
+/** Each cell of a table of fields carries its heading, which names its field and is shown beside it on a phone. */
+function labelCells(table) {
+  for (const row of $$('tbody tr', table)) {
+    for (const cell of $$('td', row)) {
+      cell.dataset.label = table.tHead.rows[0].cells[cell.cellIndex].textContent;
+      for (const field of fieldsOf(cell)) field.ariaLabel ??= `${cell.dataset.label} ${$('th', row)?.textContent ?? ''}`.trim();
+    }
+  }
+}
+
+translate(document);
+for (let template; (template = $('template[data-repeat]')); ) repeat(template);
+$$('table:has(thead)').forEach(labelCells);
+if ($('#menu')) setUpMenu();
+
+document.addEventListener('click', async ({ target }) => {
+  const { post, confirm, success } = target.dataset ?? {};
+  if (!post || (confirm && !(await ask(t(confirm), target.textContent)))) return;
+  submit([...new URLSearchParams(post)], { success: success ?? 'Done.', control: target });
+});
+
+window.addEventListener('beforeunload', (event) => !leaving && hasUnsavedChanges() && event.preventDefault());
+
+// By now the page's own script has run.
+document.addEventListener('DOMContentLoaded', () => {
+  $$('form[data-settings]').forEach(setUpSettingsForm);
+  render();
+  document.body.classList.add('ready');
+});

@@ -1,0 +1,100 @@
+// Texts, messages and dialogs. Text only ever enters the document as text.
+
+/** The language file's version of an English text, with {0}, {1}... filled in. */
+export const t = (text, ...parts) =>
+  (Object.hasOwn(window.LANG ?? {}, text) ? window.LANG[text] : text).replace(/\{(\d)\}/g, (whole, i) => parts[i] ?? whole);
+
+/** Translates a template's own texts. Call it before any value is put in. */
+export function translate(root) {
+  if (!Object.keys(window.LANG ?? {}).length) return;
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  while (walker.nextNode()) {
+    const node = walker.currentNode;
+    const text = node.data.trim();
+    if (text) node.data = node.data.replace(text, () => t(text.replace(/\s+/g, ' ')));
+  }
+  for (const name of ['placeholder', 'aria-label', 'title']) {
+    for (const node of root.querySelectorAll(`[${name}]`)) node.setAttribute(name, t(node.getAttribute(name)));
+  }
+  for (const template of root.querySelectorAll('template')) translate(template.content);
+}
+
+export const $ = (selector, root = document) => root.querySelector(selector);
+export const $$ = (selector, root = document) => [...root.querySelectorAll(selector)];
+
+export function el(tag, properties = {}, ...children) {
+  const element = Object.assign(document.createElement(tag), properties);
+  element.append(...children);
+  return element;
+}
+
+export const button = (text, onclick, className = '') => el('button', { type: 'button', className, onclick }, t(text));
+
+/** Replaces a select's choices by [value, text] pairs, keeping what is chosen if it is still there. */
+export function setOptions(select, choices) {
+  const chosen = select.value;
+  select.replaceChildren(...choices.map(([value, text]) => new Option(text, value, false, String(value) === chosen)));
+}
+
+export const sleep = (milliseconds) => new Promise((wake) => setTimeout(wake, milliseconds));
+
+const notice = el('p', { id: 'notice', role: 'status' });
+document.body.append(notice);
+let noticeTimer;
+
+/** Says what came of something. Good news fades; bad news stays until the next message or a click. */
+export function notify(text, ok = true) {
+  clearTimeout(noticeTimer);
+  // While a dialog is open, all else lies behind it.
+  ($('dialog[open]:not(.passing)') ?? document.body).append(notice);
+  notice.className = ok ? 'ok' : 'failed';
+  notice.textContent = text;
+  if (ok) noticeTimer = setTimeout(() => notice.replaceChildren(), 6000);
+}
+notice.onclick = () => notice.replaceChildren();
+document.addEventListener('close', () => document.body.append(notice), true);
+
+function openDialog(text, ...rest) {
+  const dialog = el('dialog', { className: 'passing', ariaLabel: text }, el('p', {}, text), ...rest);
+  dialog.addEventListener('close', () => dialog.remove());
+  document.body.append(dialog);
+  dialog.showModal();
+  return dialog;
+}
+
+/** Resolves to whether the user agrees. `question` is shown as it is; `yes` is translated. */
+export function ask(question, yes = 'Continue', no = 'Cancel') {
+  const dialog = openDialog(question, el('div', { className: 'actions' },
+    button(no, () => dialog.close()), button(yes, () => dialog.close('yes'), 'primary')));
+  return new Promise((answer) => dialog.addEventListener('close', () => answer(dialog.returnValue === 'yes')));
+}
+
+/** Blocks the page while something takes its time. `update` takes a share from 0 to 1, or nothing when it is unknown. */
+export function showProgress(text) {
+  const bar = el('progress', { ariaLabel: text });
+  const dialog = openDialog(text, bar);
+  dialog.oncancel = (event) => event.preventDefault();
+  return {
+    update(share, newText) {
+      if (share === undefined) bar.removeAttribute('value');
+      else bar.value = share;
+      if (newText) dialog.firstChild.textContent = newText;
+    },
+    close: () => dialog.close(),
+  };
+}
+
+let waiting = 0;
+
+/** Shows that the page waits for `work`, and keeps `control` from being used again meanwhile. */
+export async function busy(work, control) {
+  if (control?.ariaBusy) return undefined;
+  if (control) control.ariaBusy = 'true';
+  document.body.classList.toggle('waiting', ++waiting > 0);
+  try {
+    return await work();
+  } finally {
+    if (control) control.ariaBusy = null;
+    document.body.classList.toggle('waiting', --waiting > 0);
+  }
+}
