@@ -5,12 +5,10 @@
 #include "platform/include/settings.h"
 
 struct Item {
-    enum : unsigned {
-        WriteOnly = 1 << 0,  // stored when posted, never shown
-        Secret = WriteOnly,  // the same, because it is a password, a key or a PIN
-        Base64 = 1 << 1,     // posted as "cName" in Base64, stored decoded
-        Escaped = 1 << 2,    // shown in the page escape scheme
-    };
+    static constexpr unsigned WriteOnly = 1 << 0;  // stored when posted, never shown
+    static constexpr unsigned Secret = WriteOnly;  // the same, because it is a password, a key or a PIN
+    static constexpr unsigned Base64 = 1 << 1;     // posted as "cName" in Base64, stored decoded
+    static constexpr unsigned Escaped = 1 << 2;    // shown in the page escape scheme
 };
 
 // One row of a page's table: {"ServerIP", {Section::Door, 257}}. A row of only a name, {"PCPortConnection"}, is shown

@@ -42,7 +42,7 @@ bool StaysInside(const fs::path& name) {
 }
 
 // Counts what really comes out, since the sizes that an archive declares may lie.
-bool UnpackFile(archive* reader, const fs::path& path, la_int64_t& bytesLeft) {
+bool UnpackFile(archive* reader, const fs::path& path, la_int64_t declared, la_int64_t& bytesLeft) {
     if (!MakeFolders(path.parent_path())) return false;
     const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kSharedFile));
     if (!file) return false;
@@ -53,7 +53,10 @@ bool UnpackFile(archive* reader, const fs::path& path, la_int64_t& bytesLeft) {
         if (count < 0 || bytesLeft < 0) return false;
         if (!WriteAll(file.Get(), {block.data(), static_cast<size_t>(count)})) return false;
     }
-    return true;
+    // A hole at the end of a sparse file does not come out.
+    const la_int64_t hole = std::max<la_int64_t>(declared - lseek(file.Get(), 0, SEEK_CUR), 0);
+    bytesLeft -= hole;
+    return hole == 0 || ftruncate(file.Get(), declared) == 0;
 }
 
 bool PackEntry(archive* writer, const fs::path& path, const fs::path& base) {
@@ -115,7 +118,7 @@ bool UnpackArchive(const std::string& archive, const std::string& folder) {
         if (type == AE_IFDIR) {
             bytesLeft -= std::max<la_int64_t>(declared, 0);
             if (!MakeFolders(path)) return false;
-        } else if (type != AE_IFREG || !UnpackFile(reader.get(), path, bytesLeft)) {
+        } else if (type != AE_IFREG || !UnpackFile(reader.get(), path, declared, bytesLeft)) {
             return false;
         }
     }

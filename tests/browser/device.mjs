@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -62,6 +62,21 @@ export class Device {
     await this.stop();
     rmSync(this.state, { recursive: true, force: true, maxRetries: 5 });
   }
+
+  /** Init and its children, by the ids that they have outside the sandbox. */
+  processes() {
+    const init = JSON.parse(readFileSync(join(this.state, 'sandbox.json')))['child-pid'];
+    return readdirSync('/proc').filter(Number).flatMap((pid) => {
+      try {
+        const [, name, parent] = readFileSync(`/proc/${pid}/stat`, 'utf8').match(/\((.*)\) [^Z] (\d+)/);
+        return [pid, parent].includes(String(init)) ? [{ pid: Number(pid), name }] : [];
+      } catch {
+        return []; // it has just ended
+      }
+    });
+  }
+
+  pidOf = (name) => this.processes().find((each) => each.name === name)?.pid;
 
   /** ./ctl's output as bytes. */
   ctlBytes = (...words) => execFileSync(join(ROOT, 'ctl'), ['--state', this.state, ...words.map(String)], { maxBuffer: Infinity });

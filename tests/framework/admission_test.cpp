@@ -1,17 +1,242 @@
 // Who gets in.
+#include "framework/security/digests.h"
+#include "framework/security/web_accounts.h"
 #include "framework/sessions/session_manager.h"
+#include "platform/store/live_settings.h"
 #include "tests/support/web_test.h"
 
 namespace {
 
-using Admission = WebTest;
+constexpr const char* kLift = "id=130&id=5";
+constexpr const char* kAccounts = "id=7&id=1";
+constexpr const char* kFirmware = "id=6&id=1";
+
+class Admission : public WebTest {
+protected:
+    // The session that a browser gets for following a reboot.
+    static Browser WithTemporarySession() {
+        Browser poller;
+        poller.cookies = "SessionId=" + poller.Fragment(kFirmware, "divRebootStatus")["SessionIdNow"];
+        return poller;
+    }
+
+    static void Tick(int times) {
+        for (int i = 0; i < times; ++i) CHttpSessionManager::OnTimer();
+    }
+
+    Reply ChangePassword(const std::string& user, const std::string& current, const std::string& path = kAccounts) {
+        return stranger.Post(path, {{"cUserName", user}, {"cCurrentPasswd", current}, {"cNewPasswd", "new"}},
+                             "ModifyPwd");
+    }
+
+    Browser stranger;
+};
 
 TEST_F(Admission, LoginShowsTheHomePageOrTheDestination) {
-    const Reply home = Browser().LogIn();
+    const Reply home = stranger.LogIn();
     EXPECT_THAT(home["SessionIdNow"], testing::MatchesRegex("[0-9a-zA-Z]{16}"));
     EXPECT_EQ(home["CurUserType"], "admin");
     EXPECT_TRUE(home.Has("FirmwareVersion"));
-    EXPECT_THAT(Log(), Not(HasSubstr(home["SessionIdNow"])));
+
+    const std::string digest = MD5Encrypt(Browser::kFirstPassword);
+    Browser other;
+    const std::string destination = other.Get(kLift)["DestURL"];
+    EXPECT_EQ(destination, "id`C130`Bid`C5");
+    other.cookies = "UserName=admin; Password=" + digest;
+    EXPECT_TRUE(other.Post("id=8", {{"DestURL", destination}}, "CreateSession").Has("LiftFloorUrl"));
+
+    stranger.Get("id=1");
+    for (const std::string& secret : {home["SessionIdNow"], digest}) EXPECT_THAT(Log(), Not(HasSubstr(secret)));
+}
+
+TEST_F(Admission, AccountsThatMayAndMayNotLogIn) {
+    const auto logsIn = [](const std::string& user, const std::string& password) {
+        Browser visitor;
+        visitor.address = RandomText(8, "0123456789");
+        return visitor.LogIn(user, password).Has("SessionIdNow");
+    };
+    EXPECT_FALSE(logsIn("Admin", Browser::kFirstPassword));
+    EXPECT_FALSE(logsIn("admin", ""));
+    EXPECT_FALSE(logsIn("user", Browser::kFirstPassword)) << "switched off";
+    WriteNumber(setting::kSecondWebAccountEnabled, 1);
+    EXPECT_TRUE(logsIn("user", Browser::kFirstPassword));
+
+    WriteSetting(setting::kSecondWebAccount, "a b&c");
+    WriteSetting(setting::kSecondWebAccount + 1, "");
+    EXPECT_TRUE(logsIn("a b&c", ""));
+    EXPECT_FALSE(logsIn("a b&c", "x"));
+    WriteSetting(setting::kSecondWebAccount, "");
+    EXPECT_FALSE(logsIn("", ""));
+
+    const std::string hash = WebAccount::HashPassword("hashed");
+    WriteSetting(setting::kFirstWebAccount + 1, hash);
+    EXPECT_TRUE(logsIn("admin", "hashed"));
+    EXPECT_FALSE(logsIn("admin", hash));
+}
+
+TEST_F(Admission, ThreeFailuresLockAnAddressWhileItKeepsTrying) {
+    const auto fail = [&] { return stranger.LogIn("admin", "wrong")["LoginStatus"]; };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(fail(), "-1");
+        AdvanceClock(100);
+    }
+    EXPECT_FALSE(stranger.LogIn().IsLoginPage()) << "no three lay within 180 s";
+
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(fail(), "-1") << "the log-in cleared the count";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(stranger.LogIn()["LoginStatus"], "-2");
+        AdvanceClock(170);
+    }
+    Browser neighbour;
+    neighbour.address = "192.0.2.51";
+    EXPECT_FALSE(neighbour.LogIn().IsLoginPage());
+    AdvanceClock(11);
+    EXPECT_FALSE(stranger.LogIn().IsLoginPage());
+}
+
+TEST_F(Admission, WithoutALoginNothingIsShownStoredOrSent) {
+    const std::string known = std::string("&cUserName=admin&cCurrentPasswd=") + Browser::kFirstPassword;
+    const std::vector<std::pair<std::string, std::string>> kRequests = {
+        {kLift, ""},
+        {std::string(kLift) + "&Operation=Submit&cServerIP=x", ""},
+        {"id=8&DestURL=id`C130`Bid`C5", ""},
+        {kLift, "Operation=Submit&cServerIP=x"},
+        {kLift, "Operation=Delete&cServerIP=x"},
+        {kLift, "Operation=AECSetting&cServerIP=x"},
+        {kLift, "Operation=ModifyBasePIN&cServerIP=x"},
+        {kLift, "Operation=Submit&Operation=PhoneUse&cServerIP=x"},
+        {kLift, "Operation=ModifyPwd&cServerIP=x" + known},
+        {"id=77", "Operation=ModifyPwd&DestURL=id`C130`Bid`C5" + known},
+        {kAccounts, "Operation=ModifyPwd&cSessionTimeOutValue=1&cUserAccountStatus=1&cSystemPassword=1" + known},
+        {"id=1&id=8", "Operation=Submit&cWebLanguage=9&cTimeZone=5&cPrimaryNTPServer=x"},
+        {kFirmware, "Operation=Upgrade"},
+        {kFirmware, "Operation=GetDivContent&DivName=divStartUpgrade"},
+        {kFirmware, "Operation=GetDivContent&DivName=divReboot"},
+        {kFirmware, "Operation=GetDivContent&DivName=divResetFactory"},
+        {kFirmware, "Operation=GetDivContent&DivName=divRebootStatus&DestURL=id`C3`Bid`C1"},
+        {"id=6&id=2", "Operation=GetDivContent&DivName=divExportConfigUnencry"},
+        {"id=3&id=1", "Operation=GetDivContent&DivName=divUpgradeStatus"},
+        {"id=11", "Operation=GetDivContent"},
+        {"id=11", "Operation=GetDivContent&DivName=divCheckPhoneStatus"},
+        {"id=9", "Operation=ForceReboot"},
+        {"keydown=1", ""},
+        {"action=Reboot", ""},
+        {"action=OpenDoor&keyup=1", ""},
+        {"action=LedAction&action=Reboot", ""},
+    };
+    const Browser poller = WithTemporarySession();
+    for (const int status : {0, 2, 3, 4, 5}) {
+        SetDeviceStatus(DeviceStatus::Free);
+        WriteNumber(setting::kDeviceStatus, status);
+        const auto settings = store::live::All();
+        for (const Browser& who : {stranger, poller}) {
+            for (const auto& [query, body] : kRequests) {
+                const Reply reply = who.Send(query, body.empty() ? "" : "application/x-www-form-urlencoded", body);
+                SCOPED_TRACE(testing::Message()
+                             << "status " << status << ", " << who.cookies << ": " << query << " " << body);
+                EXPECT_TRUE(reply.IsLoginPage() || reply.Has("InvalidFlag") || reply.Has("PhoneUsing") ||
+                            reply["SingleResult"] == "-1");
+                EXPECT_FALSE(reply.Has("LiftFloorUrl") || reply.Has("Status_Div") || reply.Has("UserNameList"));
+                EXPECT_THAT(bus.Take(), IsEmpty());
+                EXPECT_TRUE(store::live::All() == settings);
+            }
+        }
+    }
+}
+
+TEST_F(Admission, StatusPollsGetOneTemporarySessionBetweenLogins) {
+    const Reply first = stranger.Fragment(kFirmware, "divCheckPhoneStatus");
+    EXPECT_EQ(first["CheckPhoneStatus_Div"], "0");
+    EXPECT_TRUE(first.Has("SessionIdNow"));
+    EXPECT_FALSE(CHttpSessionManager::GetInstance()->IsLoggedIn(first["SessionIdNow"]));
+
+    browser.Get("id=1");
+    EXPECT_FALSE(stranger.Fragment(kFirmware, "divRebootStatus").Has("SessionIdNow")) << "another browser's session";
+    browser.LogIn();
+    EXPECT_TRUE(stranger.Fragment(kFirmware, "divUpgradeStatus").Has("SessionIdNow"));
+}
+
+TEST_F(Admission, APasswordCanBeChangedWithoutALoginUnderTheGuard) {
+    EXPECT_TRUE(ChangePassword("user", Browser::kFirstPassword).IsLoginPage()) << "switched off";
+    EXPECT_TRUE(ChangePassword("nobody", "").IsLoginPage());
+    EXPECT_TRUE(ChangePassword("admin", "wrong").IsLoginPage());
+    EXPECT_EQ(ChangePassword("admin", Browser::kFirstPassword)["LoginStatus"], "-2");
+    EXPECT_EQ(stranger.LogIn()["LoginStatus"], "-2");
+
+    AdvanceClock(181);
+    EXPECT_EQ(ChangePassword("admin", Browser::kFirstPassword).Result(), "0");
+    EXPECT_FALSE(stranger.LogIn("admin", "new").IsLoginPage());
+}
+
+TEST_F(Admission, AnyoneMayChooseAListedLanguageAndKeepsTheDestination) {
+    util::ReplaceFile("/config/Custom/Lang/Web/ClientTestLang.js", "var LANG = {};");
+    const Reply page = stranger.Post("id=1&id=8", {{"cWebLanguage", "1"}, {"cTimeZone", "+5"}, {"DestURL", kLift}});
+    EXPECT_EQ(page["WebLanguageList"], "0&English&1&Custom&");
+    EXPECT_EQ(page["WebLanguage"], "1");
+    EXPECT_EQ(page["DestURL"], "id`C130`Bid`C5");
+    EXPECT_THAT(page.text, HasSubstr("../lang/ClientTestLang.js?ver="));
+    EXPECT_NE(ReadSetting({Section::Device, 64}), "+5");
+}
+
+TEST_F(Admission, AForcedRebootNeedsALoginExceptAfterAFailedUpgrade) {
+    // The sandbox's own "reboot" asks init, and there is none here.
+    SetDeviceStatus(DeviceStatus::UpgradeFailed);
+    EXPECT_EQ(stranger.Post("id=1", {}, "ForceReboot")["PhoneUsing"], "3");
+    EXPECT_THAT(bus.Take(), ElementsAre("all 0x3 0 0"));
+    AdvanceClock(2);
+    EXPECT_TRUE(Eventually([] { return Log().find("force reboot from web") != std::string::npos; }));
+
+    SetDeviceStatus(DeviceStatus::Free);
+    EXPECT_TRUE(browser.Post("id=1", {}, "ForceReboot").Has("FirmwareVersion"));
+    EXPECT_THAT(bus.Take(), ElementsAre("all 0x3 0 0"));
+}
+
+TEST_F(Admission, LoggingOutEndsOnlyThatSession) {
+    stranger.LogIn();
+    Browser leaver = browser;
+    leaver.cookies += "; LogOutCookieFlag=1";
+    EXPECT_TRUE(leaver.Get("id=1").IsLoginPage());
+    EXPECT_TRUE(browser.Get("id=1").IsLoginPage());
+    EXPECT_FALSE(stranger.Get("id=1").IsLoginPage());
+}
+
+TEST_F(Admission, AnIdleSessionEndsOnTheThirdTick) {
+    const auto lives = [](const Browser& who) {
+        return CHttpSessionManager::GetInstance()->IsLoggedIn(who.cookies.substr(sizeof "SessionId"));
+    };
+    AdvanceClock(14401);
+    Tick(2);
+    EXPECT_FALSE(browser.Get("id=1").IsLoginPage());
+    Tick(1);
+
+    AdvanceClock(14401);
+    pcap_thread_status = 1;
+    Tick(5);
+    pcap_thread_status = 0;
+    AdvanceClock(14401);
+    SetDeviceStatus(DeviceStatus::UpgradeFailed);
+    Tick(5);
+    SetDeviceStatus(DeviceStatus::Free);
+    AdvanceClock(14401);
+    Receive(Message::SystemEvent, 3);  // the clock was synchronised
+    Tick(5);
+
+    AdvanceClock(14401);
+    Tick(2);
+    EXPECT_TRUE(lives(browser));
+    Tick(1);
+    EXPECT_FALSE(lives(browser));
+}
+
+TEST_F(Admission, TheTimerLeavesASessionThatARequestIsUsing) {
+    CHttpSessionManager& sessions = *CHttpSessionManager::GetInstance();
+    const CHttpSession* session = sessions.FindSession(sessions.CurSessionId());
+    AdvanceClock(14401);
+    Tick(5);
+    EXPECT_EQ(session->GetCurUserName(), "admin");
+    sessions.EndRequest();
+    Tick(3);
+    EXPECT_EQ(CurrentSession(), nullptr);
 }
 
 }  // namespace

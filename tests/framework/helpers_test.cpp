@@ -1,0 +1,133 @@
+#include "framework/http/escaping.h"
+#include "framework/http/templates.h"
+#include "framework/pages/lists.h"
+#include "framework/pages/network_checks.h"
+#include "framework/shell/shell_exec.h"
+#include "framework/uploads/files.h"
+#include "tests/support/web_test.h"
+
+namespace {
+
+TEST(Escaping, RoundTripsAndStopsAtWhatIsNoCode) {
+    const std::string text = "`&= \r\n'%/$#+\r-\n`B";
+    EXPECT_EQ(fcgiCom::TransForShow(text), "`A`B`C`D`E`F`G`H`I`J`K\r-\n`AB");
+    EXPECT_EQ(fcgiCom::ReplaceSelfTrans(fcgiCom::TransForShow(text)), text);
+    for (const auto& [escaped, plain] :
+         std::map<std::string, std::string>{{"`B`", "&`"}, {"`B`L`B", "&`L`B"}, {"``B", "``B"}}) {
+        EXPECT_EQ(fcgiCom::ReplaceSelfTrans(escaped), plain);
+    }
+}
+
+TEST(Pairs, WhatIsMalformedNamesNothing) {
+    EXPECT_THAT(PostedIds("3//x/7a/-1/99999999999/8/9"), ElementsAre(3, -1, 8));
+    EXPECT_THAT(PostedFields("a//c", 4), ElementsAre("a", "", "", ""));
+    EXPECT_EQ(PostedRow("cRow9", "cRow", 10), 9);
+    for (const char* name : {"cRow10", "cRow-1", "cRow4294967296", "xRow1"})
+        EXPECT_EQ(PostedRow(name, "cRow", 10), std::nullopt);
+}
+
+TEST(Lists, ACellCannotShiftItsColumn) {
+    Columns columns("ID", "Name");
+    columns.AddRow(1, "Tom & `Jerry' /");
+    columns.AddRow(2, "");
+    PageValueMap values;
+    columns.PutInto(values);
+    EXPECT_THAT(std::vector(values.begin(), values.end()),
+                ElementsAre(testing::Pair("ID", "1&2&"), testing::Pair("Name", "Tom `B `AJerry' /&&")));
+
+    const std::vector<int> table = {0, 1, 2, 3, 4};
+    Pager pager(2);
+    for (const auto& [page, rows] : std::map<int, size_t>{{INT_MIN, 0}, {0, 2}, {2, 1}, {3, 0}, {INT_MAX, 0}}) {
+        pager.TurnTo(page);
+        EXPECT_EQ(pager.Rows(table).size(), rows) << page;
+    }
+}
+
+TEST(Templates, OnlyWellFormedTagsThatFitAreExpanded) {
+    const std::string head = *ReadTemplateFile("head.html");
+    const std::string tag = "<FCGI_INCLUDE FILE=head.html>";
+    const std::string filler(kMaxPageLength - head.size(), 'x');
+    const std::map<std::string, std::string> kPages = {
+        {"a<fcgi_include file=x file=head.html>" + tag + "<", "a" + head + head + "<"},
+        {"<FCGI_INCLUDE FILE=missing>" + tag, "<FCGI_INCLUDE FILE=missing>" + head},
+        {"<FCGI_INCLUDE" + std::string(23, ' ') + "FILE=head.html>", ""},
+        {"<FCGI_INCLUDE FILE>", ""},
+        {tag + filler, ""},
+    };
+    for (const auto& [before, after] : kPages) {
+        std::string page = before;
+        SSIOfHtmlBuf(page);
+        EXPECT_TRUE(page == (after.empty() ? before : after)) << before.substr(0, 80);
+    }
+    std::string page = "<FCGI_INCLUDE FILE=liftControl.html>";
+    SSIOfHtmlBuf(page);
+    EXPECT_THAT(page, HasSubstr(tag)) << "included text is not searched";
+}
+
+TEST(NetworkChecks, MasksAndUsedPorts) {
+    EXPECT_TRUE(fcgiCom::CheckSubnetMask("192.168.1.5", "255.255.255.252"));
+    EXPECT_FALSE(fcgiCom::CheckSubnetMask("192.168.1.0", "255.255.255.0"));
+    for (const char* mask : {"255.0.255.0", "255.255.255.254", "255.255.255.255", "0.0.0.0", "", "x"}) {
+        EXPECT_FALSE(fcgiCom::CheckSubnetMask("192.168.1.5", mask)) << mask;
+    }
+    EXPECT_TRUE(fcgiCom::IsIPAddrStrRaw("::1"));
+    for (const char* text : {".1", "1 2"}) EXPECT_FALSE(fcgiCom::IsIPAddrStrRaw(text));
+
+    Shell("/app/bin/world set 17 149 161 17 81 100 17 80 200 0 28 10 0 29 20");
+    PageValueMap values;
+    fcgiCom::GetUsedPorts(fcgiCom::PortType::Sip, 1, values);
+    EXPECT_THAT(*values.begin(), testing::Pair("PortTypeSIP", "161~161&100~200&10~20&5060~5060&5061~5061&"));
+}
+
+using Files = WebTest;
+
+TEST_F(Files, ALiveFileIsOnlyReplacedByAWholeGoodOne) {
+    constexpr const char* kLive = "/config/Test/List.xml";
+    ASSERT_TRUE(ReplaceLiveXmlFile(kLive, "<List/>", "List"));
+    for (const char* bad : {"", "<Other/>", "<List>"}) EXPECT_FALSE(ReplaceLiveXmlFile(kLive, bad, "List"));
+    FillConfig();
+    EXPECT_FALSE(ReplaceLiveXmlFile(kLive, "<List><Entry/></List>", "List"));
+    EXPECT_EQ(Shell("cd /config/Test; stat -c '%n %a' *; cat *"), "List.xml 664\n<List/>");
+}
+
+TEST_F(Files, AStagedUploadStaysInItsFolderAndGoesAway) {
+    EXPECT_FALSE(StagedUpload::Named("../Messages", "x"));
+    std::string path;
+    {
+        const auto staged = StagedUpload::Named("Messages", "secret");
+        path = staged.Path();
+        EXPECT_EQ(util::ReadFile(path), "secret");
+        EXPECT_NE(path, "/tmp/Messages");
+    }
+    EXPECT_FALSE(util::Exists(path.substr(0, path.rfind('/'))));
+}
+
+TEST_F(Files, AFailedExportLeavesNoEarlierOne) {
+    for (const auto exportFile : {ExportPacked, ExportCopy}) {
+        EXPECT_EQ(exportFile("/tmp/camera", "Name"), "/download/Name");
+        EXPECT_EQ(exportFile("/tmp/missing", "Name"), "");
+        EXPECT_THAT(util::ListFolder(kDownloadFolder), IsEmpty());
+    }
+}
+
+TEST(ShellRunner, DeliversAllOutputBeforeItsEnd) {
+    std::string output;
+    ProcessShellExec runner;
+    runner.SetExecOutputCb([&](ProcessShellExec::Report report, std::string_view text) {
+        EXPECT_LE(text.size(), 4096U);
+        output += report == ProcessShellExec::Report::Ended ? "<end>" : text;
+    });
+    EXPECT_EQ(runner.Exec("head -c 100000 /dev/zero | tr '\\0' x; printf y >&2; exit 3", true, true), 3);
+    EXPECT_TRUE(output == std::string(100000, 'x') + "y<end>");
+    EXPECT_EQ(runner.Exec("kill -9 $$", true, false), -1);
+}
+
+TEST(ShellRunner, KillEndsTheCommandsChildrenToo) {
+    ProcessShellExec runner;
+    runner.Exec("sleep 1000 & touch /tmp/started; wait", false, true);
+    ASSERT_TRUE(Eventually([] { return util::Exists("/tmp/started"); }));
+    runner.Kill();
+    runner.Wait();  // the child holds the pipe open for as long as it lives
+}
+
+}  // namespace

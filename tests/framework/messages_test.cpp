@@ -1,0 +1,91 @@
+// Action requests, and what the other processes tell the library.
+#include <future>
+
+#include "framework/messages/msg_action.h"
+#include "framework/sessions/session_manager.h"
+#include "tests/support/web_test.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class Messages : public WebTest {
+protected:
+    // The reply to a query that the phone process answers with these results.
+    std::string Answered(const Browser& who, const std::string& query, const std::vector<int>& results) {
+        auto reply = std::async(std::launch::async, [&] { return who.Send(query); });
+        IPC_MSG request{};
+        EXPECT_TRUE(phone.Receive(request, 30s));
+        for (const int result : results) Receive(Message::ActionAnswer, result);
+        const Reply answer = reply.get();
+        return answer.Has("SingleResult") ? answer["SingleResult"] : answer.text;
+    }
+
+    bus::Mailbox phone = bus::Mailbox::OfProcess(static_cast<int>(Process::Phone));
+};
+
+TEST_F(Messages, ActionsAreForwardedAndTheirAnswersTranslated) {
+    EXPECT_EQ(Answered(Browser(), "action=OpenDoor&Password=top+secret%21", {0}),
+              "Content-Type: application/json\r\n\r\n{\"retcode\":0, \"message\":\"OK\"}");
+    EXPECT_THAT(bus.Take(), ElementsAre("2 0xA00A5 0 0 action=OpenDoor&Password=top secret!"));
+    EXPECT_THAT(Log(), Not(HasSubstr("secret")));
+    EXPECT_THAT(Answered(Browser(), "action=OpenDoor", {-3}), HasSubstr("Not Enable"));
+    EXPECT_THAT(Answered(Browser(), "action=OpenDoor", {7}), HasSubstr("Unknow"));
+    EXPECT_EQ(Answered(Browser(), "action=LedAction", {1}), "1");
+    EXPECT_EQ(Answered(browser, "keydown=5", {2}), "-1");
+
+    WriteNumber({Section::Door, 176}, 1);
+    EXPECT_THAT(Answered(browser, "action=OpenDoor", {0}), HasSubstr("OK"));
+    bus.Take();
+    EXPECT_EQ(Browser().Send("action=OpenDoor")["SingleResult"], "-1");
+    util::WriteFile("/tmp/selftestd_testing", "");
+    EXPECT_THAT(browser.Send("action=OpenDoor").text, HasSubstr("Wrong Password"));
+    EXPECT_EQ(Browser().Send("action=Encrypt&UserName=a&Password=b`Bc'")["SingleResult"], "b&c'");
+    EXPECT_THAT(bus.Take(), IsEmpty());
+}
+
+TEST_F(Messages, ALateAnswerNeverAnswersTheNextRequest) {
+    Receive(Message::ActionAnswer, 6);
+    EXPECT_EQ(Answered(browser, "action=First", {}), "-1");
+    auto second = std::async(std::launch::async, [&] { return browser.Send("action=Second"); });
+    IPC_MSG request{};
+    ASSERT_TRUE(phone.Receive(request, 30s));
+    Receive(Message::ActionAnswer, 3);
+    EXPECT_EQ(second.wait_for(200ms), std::future_status::timeout);
+    Receive(Message::ActionAnswer, 4);
+    EXPECT_EQ(second.get()["SingleResult"], "4");
+}
+
+TEST_F(Messages, StatusWordsFollowTheOtherProcesses) {
+    Receive(Message::ProvisioningState, 1, "no server");
+    Receive(Message::ProvisioningState, 2);
+    EXPECT_EQ(CIPCMsgAction::s_iAutoPCheck, AutoPCheck::Failed);
+    EXPECT_EQ(CIPCMsgAction::GetInstance()->m_autoPFailureReason, "no server");
+    Receive(Message::ProvisioningState, 4);
+    EXPECT_EQ(static_cast<int>(CIPCMsgAction::s_iAutoPCheck.load()), 3);
+
+    Receive(Message::UpgraderState, 3, "", Process::Web);
+    Receive(Message::UpgraderState, 6);
+    EXPECT_EQ(CIPCMsgAction::s_iUpgradeCheck, UpgradeCheck::None);
+    SetDeviceStatus(DeviceStatus::Talking);
+    Receive(Message::UpgraderState, 1);
+    EXPECT_EQ(GetDeviceStatus(), DeviceStatus::Talking);
+    SetDeviceStatus(DeviceStatus::Free);
+    Receive(Message::UpgraderState, 5);
+    EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 29 0"));
+    EXPECT_EQ(browser.Get("id=1")["PhoneUpgradeFaildReason"], "-2");
+
+    Receive(Message::LogLevelChanged, RL_CRIT);
+    rl_log_err("no longer logged");
+    EXPECT_THAT(Log(), Not(HasSubstr("no longer logged")));
+}
+
+TEST_F(Messages, TheCurrentSessionIsToldWhenAskedFor) {
+    Receive(Message::WebSessionQuestion);
+    const std::string id = browser.cookies.substr(sizeof "SessionId");
+    Browser().Get("id=1");
+    Receive(Message::WebSessionQuestion);
+    EXPECT_THAT(bus.Take(), ElementsAre("1 0x270001 0 0 " + id, "1 0x270001 -1 0"));
+}
+
+}  // namespace
