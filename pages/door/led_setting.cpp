@@ -42,10 +42,11 @@ class CLedSettingModel : public CModelBase {
 public:
     CLedSettingModel() : CModelBase(22, kItems) {}
 
-    // The phone process hears of every posted pair, stored or not.
+    // The phone process hears of every posted field, stored or not.
     int SetCfgData(std::string& body) override {
         ChangedSections changed;
         for (const auto& [name, value] : PostedPairs(body)) {
+            if (name == "Operation") continue;
             Store(name, value, changed);
             TellPhone(Message::LedsChanged);
         }
