@@ -15,7 +15,7 @@ TEST_F(PushButtonPage, ShowsTablesAccountsAndStates) {
     SetDeviceStatus(DeviceStatus::Talking);
 
     const Reply page = browser.Get(kPath);
-    EXPECT_EQ(page["SoftKeyType"], "10&10&10&&&");
+    EXPECT_EQ(page["SoftKeyType"], "10&10&10&0&0&");
     EXPECT_EQ(page["SoftKeyValue"], "&&&a`Bb&&");
     EXPECT_EQ(page["NewSpeedDialKeyValue"], "&&&&");
     EXPECT_EQ(page["RegisteredAccountList"], "0&Auto&2&door&");
