@@ -57,3 +57,14 @@ browserTest('a delivery test says that it is running, and then what came of it',
   await page.getByText('Answer: Not sent: a simulated door station delivers nothing').waitFor();
   await eventually(async () => (await page.button('Send a test e-mail').getAttribute('aria-busy')) === null);
 });
+
+browserTest('a post that touches two sections survives a power cut', async ({ page, device }) => {
+  await page.open(PAGES.buttons);
+  await page.field('RobinCallEnable').check();
+  await page.field('ChimeBell').check();
+  await page.field('SoftKeyValue2').fill('204');
+  assert.equal(await page.save(), 'Saved.');
+  await device.stop('SIGKILL');
+  await device.start();
+  assert.deepEqual([device.get(24, 496), device.get(51, 244), device.get(30, 289), device.get(30, 288)], ['1', '1', '204', '10']);
+});
