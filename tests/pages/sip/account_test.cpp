@@ -202,3 +202,19 @@ TEST_F(AccountPages, PostedCodecListsBecomeTheOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AccountPages, TheDeviceRegistersAnActiveAccountThatHasAServer) {
+    StartProcess("phone");
+    // Active, but without a server.
+    browser.Post(kBasic, {{"cCurAccount", "1"}, {"cAccountActive", "1"}});
+    browser.Post(kBasic, {{"cFirstSIPServerAddr", "sip.example"}});
+    EXPECT_TRUE(Eventually([] { return ReadSetting(setting::kRegistrationState + 1) == "2"; }));
+    EXPECT_EQ(browser.Fragment(kBasic, "divStatus")["Status_Div"], "2");
+    browser.Post(kBasic, {{"cAccountActive", "0"}});
+    EXPECT_TRUE(Eventually([] { return ReadSetting(setting::kRegistrationState + 1) == "0"; }));
+    EXPECT_EQ(ReadSetting(setting::kRegistrationState), "0");
+}
+
+}  // namespace
