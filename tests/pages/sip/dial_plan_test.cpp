@@ -1,0 +1,202 @@
+#include "platform/include/cfg_dialplan.h"
+#include "platform/include/util/text.h"
+#include "tests/support/web_test.h"
+
+namespace {
+
+using DialPlanPage = WebTest;
+constexpr const char* kPath = "id=4&id=7";
+
+constexpr const char* kColumns[] = {"RuleAccount", "RuleName",   "RuleValue1", "RuleValue2", "RuleValue3",
+                                    "RuleValue4",  "RuleValue5", "RuleValue6", "RuleId"};
+
+// A replace list of `count` rules, with the prefixes 100, 101 and so on.
+std::string ReplaceFile(int count) {
+    std::string xml = "<DialReplace>";
+    for (int i = 0; i < count; ++i)
+        xml += util::Format("<Rule ID='%d' Line='0' Prefix='%d' Replace1='9%d'/>", i + 1, 100 + i, i);
+    return xml + "</DialReplace>";
+}
+
+class DialPlan : public DialPlanPage {
+protected:
+    Reply Command(const std::string& group, std::vector<Pair> pairs) {
+        pairs.insert(pairs.begin(), {"cCurGroup", group});
+        return browser.Post(kPath, pairs);
+    }
+    std::string AddResult() { return browser.Get(kPath)["AddRuleResult"]; }
+};
+
+TEST_F(DialPlan, AnEmptyListShowsEmptyColumns) {
+    const Reply page = browser.Get(kPath);
+    for (const char* column : kColumns) EXPECT_EQ(page[column], "") << column;
+    EXPECT_EQ(page["RuleNumOfPage"], "0");
+    EXPECT_EQ(page["NumOfRules"], "0");
+    EXPECT_EQ(page["CurGroup"], "0");
+    EXPECT_EQ(page["AccountNum"], "2");
+    EXPECT_EQ(page["DialNowRules"], "DialNow.xml");
+}
+
+TEST_F(DialPlan, ReplaceRulesAreAddedEditedAndShownInPagesOfTen) {
+    ASSERT_TRUE(util::WriteFile(kDialReplaceFile, ReplaceFile(10)));
+    EXPECT_EQ(Command("0", {{"cRuleAdd", "1/Out & about/0/00/+49/" + std::string(70, 'x') + "/"}}).Result(), "0");
+    Reply page = browser.Get(kPath);
+    EXPECT_EQ(page["AddRuleResult"], "1");
+    EXPECT_EQ(page["CurPage"], "1");
+    EXPECT_EQ(page["RuleNumOfPage"], "1");
+    EXPECT_EQ(page["NumOfRules"], "11");
+    EXPECT_EQ(page["RuleName"], "Out `B about&");
+    EXPECT_EQ(page["RuleValue1"], "0&");
+    EXPECT_EQ(page["RuleValue2"], "00&");
+    EXPECT_EQ(page["RuleValue3"], "+49&");
+    EXPECT_EQ(page["RuleValue4"], std::string(63, 'x') + "&");
+    EXPECT_EQ(page["RuleValue6"], "&");
+    EXPECT_EQ(page["RuleId"], "11&");
+    EXPECT_EQ(page["RuleAccount"], "1&");
+    EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 33 0"));
+
+    EXPECT_EQ(Command("0", {{"cRuleEdit", "11/0/Out/0/99/"}}).Result(), "0");
+    EXPECT_EQ(AddResult(), "1");
+    EXPECT_EQ(browser.Get(kPath)["RuleValue2"], "99&");
+    EXPECT_EQ(Command("0", {{"cRuleEdit", "11/0/Again/100/"}}).Result(), "0");
+    EXPECT_EQ(AddResult(), "-2");
+    EXPECT_EQ(Command("0", {{"cRuleAdd", "0/Twice/105/"}}).Result(), "0");
+    EXPECT_EQ(AddResult(), "-2");
+
+    // An id without its "/" names no rule.
+    EXPECT_EQ(Command("0", {{"cRuleEdit", "11"}}).Result(), "0");
+    EXPECT_EQ(AddResult(), "-1");
+    EXPECT_EQ(browser.Get(kPath)["RuleValue2"], "99&");
+
+    EXPECT_EQ(Command("0", {{"cRuleDelete", "11/"}}).Result(), "0");
+    EXPECT_EQ(browser.Get(kPath)["CurPage"], "0");
+}
+
+TEST_F(DialPlan, PagesShowTheirTenAndCountUpToFiveHundred) {
+    ASSERT_TRUE(util::WriteFile(kDialReplaceFile, ReplaceFile(25)));
+    Command("0", {{"cCurPage", "2"}});
+    Reply page = browser.Get(kPath);
+    EXPECT_EQ(page["RuleValue1"], "120&121&122&123&124&");
+    EXPECT_EQ(page["NumOfRules"], "25");
+
+    ASSERT_TRUE(util::WriteFile(kDialReplaceFile, ReplaceFile(600)));
+    Command("0", {{"cCurPage", "50"}});
+    page = browser.Get(kPath);
+    EXPECT_EQ(page["NumOfRules"], "500");
+    EXPECT_EQ(page["RuleNumOfPage"], "0");
+    EXPECT_EQ(Command("0", {{"cRuleAdd", "0/More/1/"}}).Result(), "0");
+    EXPECT_EQ(AddResult(), "10");
+}
+
+TEST_F(DialPlan, DeleteAndClear) {
+    ASSERT_TRUE(util::WriteFile(kDialReplaceFile, ReplaceFile(8)));
+    EXPECT_EQ(Command("0", {{"cRuleDelete", "3/7/9"}}).Result(), "0");
+    EXPECT_EQ(browser.Get(kPath)["RuleId"], "1&2&4&5&6&8&");
+    EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 33 0"));
+
+    for (const char* group : {"1", "2"}) {
+        EXPECT_EQ(Command(group, {{"cRuleClear", "1"}}).Result(), "0");
+        EXPECT_THAT(bus.Take(), IsEmpty());
+    }
+    EXPECT_EQ(Command("0", {{"cRuleClear", "1"}}).Result(), "0");
+    EXPECT_EQ(browser.Get(kPath)["NumOfRules"], "0");
+}
+
+TEST_F(DialPlan, DialNowAndBlockOutRulesHaveAPrefixAndALimit) {
+    EXPECT_EQ(Command("1", {{"cRuleAdd", "1/" + std::string(30, '1') + "/"}}).Result(), "0");
+    EXPECT_EQ(AddResult(), "1");
+    Command("1", {{"cRuleAdd", "0/1 & 2/"}});
+    Reply page = browser.Get(kPath);
+    EXPECT_EQ(page["CurGroup"], "1");
+    EXPECT_EQ(page["RuleValue1"], std::string(27, '1') + "&1`D`B`D2&");
+    EXPECT_EQ(page["RuleAccount"], "1&0&");
+    EXPECT_EQ(page["RuleName"], "");
+    EXPECT_EQ(page["RuleValue2"], "&&");
+    EXPECT_EQ(page["RuleId"], "1&2&");
+    EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 32 0", "all 0x1 32 0"));
+
+    for (int i = 0; i < 10; ++i)
+        Command("2", {{"cRuleAdd", util::Format("0/%d & %s/", i, std::string(70, 'y').c_str())}});
+    EXPECT_EQ(Command("2", {{"cRuleAdd", "0/10/"}}).Result(), "0");
+    EXPECT_EQ(AddResult(), "10");
+    page = browser.Get(kPath);
+    EXPECT_EQ(page["RuleNumOfPage"], "10");
+    EXPECT_THAT(page["RuleValue1"], HasSubstr("9 `B " + std::string(59, 'y') + "&"));
+    Command("2", {{"cRuleEdit", "1/1/00/"}, {"cRuleDelete", "2/"}});
+    EXPECT_EQ(browser.Get(kPath)["RuleValue1"].substr(0, 3), "00&");
+    EXPECT_EQ(browser.Get(kPath)["RuleNumOfPage"], "9");
+    EXPECT_EQ(browser.Get(kPath)["NumOfRules"], "0");
+
+    for (int i = 0; i < 48; ++i) Command("1", {{"cRuleAdd", util::Format("0/%d/", i)}});
+    EXPECT_EQ(browser.Get(kPath)["RuleNumOfPage"], "50");
+    Command("1", {{"cRuleAdd", "0/more/"}});
+    EXPECT_EQ(AddResult(), "10");
+}
+
+TEST_F(DialPlan, SettingsAreSavedAtOnceAndTheAreaCodeAfterTheWalk) {
+    EXPECT_EQ(
+        browser.Post(kPath, {{"cAreaCodeCode", "030"}, {"cDialNowDelay", "3"}, {"cAreaCodeAccount", "1"}}).Result(),
+        "0");
+    EXPECT_EQ(SavedSetting({Section::AreaCode, 0}), "030");
+    EXPECT_EQ(SavedSetting({Section::Features, 192}), "3");
+    EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 24 0", "all 0x1 23 0"));
+    EXPECT_EQ(browser.Get(kPath)["AreaCodeCode"], "030");
+
+    EXPECT_EQ(browser.Post(kPath, {{"cDialNowRules", "Other.xml"}}).Result(), "0");
+    EXPECT_EQ(SavedSetting({Section::Features, 194}), "Other.xml");
+    EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 24 0", "all 0x1 32 0"));
+}
+
+TEST_F(DialPlan, RenamingTheDialNowFileCarriesItsNameOver) {
+    EXPECT_EQ(browser.Post(kPath, {{"cRenameModule", "DialNow.xml/Office.xml"}}).Result(), "0");
+    EXPECT_TRUE(util::Exists(std::string(kDialRuleFolder) + "Office.xml"));
+    EXPECT_EQ(SavedSetting({Section::Features, 194}), "Office.xml");
+
+    for (const char* names : {"Office.xml/../Office.xml", "Office.xml/DialReplace.xml", "Missing.xml/New.xml",
+                              "../DialRule/Office.xml/New.xml", "Office.xml"}) {
+        EXPECT_EQ(browser.Post(kPath, {{"cRenameModule", names}}).Result(), "-1") << names;
+    }
+    EXPECT_TRUE(util::Exists(std::string(kDialRuleFolder) + "Office.xml"));
+    EXPECT_EQ(util::ReadFile(kDialReplaceFile)->find("Office"), std::string::npos);
+
+    // Another file: the setting stays.
+    ASSERT_TRUE(util::WriteFile(std::string(kDialRuleFolder) + "Spare.xml", "<DialNow/>"));
+    browser.Post(kPath, {{"cRenameModule", "Spare.xml/Spare2.xml"}});
+    EXPECT_EQ(SavedSetting({Section::Features, 194}), "Office.xml");
+}
+
+TEST_F(DialPlan, AnUploadedRuleFileTakesThePlaceOfTheRulesOnlyWhenItIsSound) {
+    ASSERT_TRUE(util::WriteFile(kDialReplaceFile, ReplaceFile(3)));
+    for (const auto& [kind, name, data] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"Rules", "rules.txt", ReplaceFile(1)},
+             {"Contacts", "rules.xml", ReplaceFile(1)},
+             {"Rules", "rules", ReplaceFile(1)},
+             {"Rules", "rules.xml", "<DialReplace><Rule ID='x'/></DialReplace>"},
+             {"Rules", "rules.xml", "<Other/>"},
+             {"Rules", "rules.xml", "not xml"},
+             {"Rules", "rules.xml", ReplaceFile(501)},
+         }) {
+        EXPECT_EQ(browser.Upload(kPath, kind, name, data).Result(), "-1") << kind << " " << name;
+        EXPECT_EQ(browser.Get(kPath)["DialRuleResult"], "-1");
+        EXPECT_EQ(browser.Get(kPath)["NumOfRules"], "3");
+    }
+
+    EXPECT_EQ(browser
+                  .Upload(kPath, "Rules", "RULES.XML",
+                          "<DialReplace><Rule Prefix='5' Replace1='6'/><Rule ID='1' Prefix='7'/></DialReplace>")
+                  .Result(),
+              "1");
+    const Reply page = browser.Get(kPath);
+    EXPECT_EQ(page["DialRuleResult"], "1");
+    EXPECT_EQ(page["RuleValue1"], "7&5&");
+    EXPECT_EQ(page["RuleId"], "1&2&");
+}
+
+TEST_F(DialPlan, ExportsTheReplaceRules) {
+    ASSERT_TRUE(util::WriteFile(kDialReplaceFile, ReplaceFile(2)));
+    EXPECT_EQ(browser.Fragment(kPath, "divExportRules")["ExportRules_Div"], "/download/DialReplace.tgz");
+    EXPECT_TRUE(util::Exists("/tmp/download/DialReplace.tgz"));
+    EXPECT_FALSE(browser.Fragment(kPath, "divOther").Has("ExportRules_Div"));
+}
+
+}  // namespace
