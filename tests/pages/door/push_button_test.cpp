@@ -6,7 +6,8 @@ using PushButtonPage = WebTest;
 constexpr const char* kPath = "id=130&id=6";
 
 TEST_F(PushButtonPage, ShowsTablesAccountsAndStates) {
-    for (const auto& [key, value] : std::map<int, std::string>{{256, "10"}, {272, "10"}, {288, "10"}, {305, "a&b"}}) {
+    for (const auto& [key, value] :
+         std::map<int, std::string>{{256, "10"}, {272, "10"}, {288, "10"}, {304, "0"}, {305, "a&b"}, {320, "0"}}) {
         WriteSetting({Section::Keys, key}, value);
     }
     WriteSetting(setting::kRegistrationState + 1, "2");
