@@ -116,8 +116,8 @@ int Import(KeyList& list, const char* path) {
     const auto imported = path != nullptr ? list.Load(path) : std::nullopt;
     if (!imported) return -1;
     const int result = list.Change([&](Keys& keys) {
-        std::map<std::string_view, size_t> byCode;
-        for (size_t i = 0; i < keys.size(); ++i) byCode.emplace(keys[i].code, i);
+        std::map<std::string, size_t, std::less<>> byCode;
+        for (size_t i = 0; i < keys.size(); ++i) byCode.emplace(std::string(keys[i].code), i);
         int nextId = 0;
         for (const DOOR_KEY_T& key : keys) nextId = std::max(nextId, key.id);
         for (const DOOR_KEY_T& key : *imported) nextId = std::max(nextId, key.id);
@@ -128,7 +128,7 @@ int Import(KeyList& list, const char* path) {
                 keys[same->second] = key;
             } else {
                 keys.push_back(key);
-                byCode.emplace(keys.back().code, keys.size() - 1);
+                byCode.emplace(std::string(keys.back().code), keys.size() - 1);
             }
         }
         // A key without an id, or with one that another key already has, gets a new one.
