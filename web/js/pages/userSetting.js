@@ -60,7 +60,6 @@ $('#search-cancel').onclick = () => submit([['cUserSearchCancel', '1']], { succe
 
 // The reader waits about two seconds for a card.
 $('#learn').onclick = async ({ target }) => {
-  notify(t('Hold the card to the reader now.'));
   const reply = await busy(() => fragment('divObtainRF'), target);
   if (!reply) return;
   if (!reply.ObtainRF_Div) return notify(t('No card was read. Hold the card to the reader, then try again.'), false);
