@@ -71,7 +71,7 @@ std::pair<std::string, std::string> Filter(const char* word, int type) {
     pattern += '%';
     const auto codeOf = [](CodeKind kind) {
         return util::Format(
-            "EXISTS (SELECT 1 FROM user_codes WHERE user = users.id AND kind = %d AND code LIKE ?1 ESCAPE '\\')", kind);
+            "id IN (SELECT user FROM user_codes WHERE kind = %d AND code LIKE ?1 ESCAPE '\\')", kind);
     };
     switch (type) {
         case CFG_SEARCH_NAME: return {"name LIKE ?1 ESCAPE '\\'", pattern};
