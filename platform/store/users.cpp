@@ -70,8 +70,7 @@ std::pair<std::string, std::string> Filter(const char* word, int type) {
     }
     pattern += '%';
     const auto codeOf = [](CodeKind kind) {
-        return util::Format(
-            "id IN (SELECT user FROM user_codes WHERE kind = %d AND code LIKE ?1 ESCAPE '\\')", kind);
+        return util::Format("id IN (SELECT user FROM user_codes WHERE kind = %d AND code LIKE ?1 ESCAPE '\\')", kind);
     };
     switch (type) {
         case CFG_SEARCH_NAME: return {"name LIKE ?1 ESCAPE '\\'", pattern};
