@@ -190,7 +190,8 @@ private:
 
     static bool EmptyFolder(const std::string& folder) {
         bool emptied = true;
-        for (const std::string& name : util::ListFolder(folder)) emptied = util::Remove(folder + "/" + name) && emptied;
+        const std::string prefix = folder + "/";
+        for (const std::string& name : util::ListFolder(folder)) emptied = util::Remove(prefix + name) && emptied;
         return emptied;
     }
 

@@ -314,13 +314,14 @@ private:
         }
         std::string scheduleFile;
         std::string userFile;
+        const std::string prefix = folder + "/";
         for (const std::string& name : util::ListFolder(folder)) {
             rl_log_debug("%s:%d, file name :%s", __func__, __LINE__, name.c_str());
             if (name.starts_with('.') || name.find(".xml") == std::string::npos) continue;
             if (name.find("Schedule") != std::string::npos) {
-                scheduleFile = folder + "/" + name;
+                scheduleFile = prefix + name;
             } else if (name.find("User") != std::string::npos) {
-                userFile = folder + "/" + name;
+                userFile = prefix + name;
             }
         }
 

@@ -52,8 +52,8 @@ void cfg_destroy_key_list(USER_KEY_T* list);
 
 // With `checkCodes`, a PIN or card of another user refuses the record with CFG_PIN_IN_USE or CFG_CARD_IN_USE. A full
 // list refuses with CFG_LIST_FULL. An update finds the user by its store id.
-int cfg_add_doorusers(const USER_DATA_T* user, int checkCodes);
-int cfg_update_doorusers(const USER_DATA_T* user);
+int cfg_add_doorusers(const USER_DATA_T* record, int checkCodes);
+int cfg_update_doorusers(const USER_DATA_T* record);
 int cfg_del_doorusers(const int* ids, int count);
 int cfg_clear_user(int type);  // any type clears all
 
