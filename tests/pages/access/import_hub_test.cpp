@@ -90,3 +90,28 @@ TEST_F(ImportHub, ExportsAndImportsTheWholeConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+// The door station's own answer to a door-opening request, by its settings of section 51.
+TEST(DoorOpening, ThePhoneAnswersByItsSettings) {
+    LoadedLibrary library;
+    StartProcess("phone");
+    WriteSetting({Section::Door, 177}, "door");
+    WriteSetting({Section::Door, 178}, "top secret!");
+    const struct {
+        int enabled;
+        std::string query, message;
+    } cases[] = {
+        {0, "action=OpenDoor&UserName=door&Password=top+secret%21", "Not Enable"},
+        {1, "action=OpenDoor&UserName=door&Password=top+secret%21", "OK"},
+        {1, "action=OpenDoor&UserName=door&Password=guess", "Wrong Password"},
+        {1, "action=OpenDoor&UserName=door", "Error Param"},
+    };
+    for (const auto& each : cases) {
+        WriteNumber({Section::Door, 175}, each.enabled);
+        EXPECT_THAT(Browser().Send(each.query).text, HasSubstr("\"" + each.message + "\"")) << each.query;
+    }
+}
+
+}  // namespace
