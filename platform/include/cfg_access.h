@@ -31,3 +31,74 @@ int cfg_export_schedule_xml(const char* path);
 // Adds the file's schedules, in the place of those with the same display id. May refuse with CFG_LIST_FULL.
 int cfg_import_schedule_xml(const char* path);
 }
+
+extern "C" {
+
+// ---- Door users, in the order of their store ids
+
+enum { CFG_MAX_USERS = 20000 };
+// Search types. Any other searches the user id and the name together.
+enum { CFG_SEARCH_NAME = 0, CFG_SEARCH_USER_ID = 1, CFG_SEARCH_PIN = 2, CFG_SEARCH_CARD = 3 };
+
+// A null or empty `word` matches every user; else a user matches when the searched text holds it, ignoring case.
+int cfg_get_user_count(const char* word, int type);
+USER_DATA_T* cfg_search_user(const char* word, int type, int offset, int count);
+// The users whose UserId is exactly `userId`.
+USER_DATA_T* cfg_get_userdata_by_perid(const char* userId);
+// The lowest numeric UserId above all that are in use.
+int cfg_get_recommend_user_per_id();
+void cfg_destroy_user_list(USER_DATA_T* list);
+void cfg_destroy_key_list(USER_KEY_T* list);
+
+// With `checkCodes`, a PIN or card of another user refuses the record with CFG_PIN_IN_USE or CFG_CARD_IN_USE. A full
+// list refuses with CFG_LIST_FULL. An update finds the user by its store id.
+int cfg_add_doorusers(const USER_DATA_T* record, int checkCodes);
+int cfg_update_doorusers(const USER_DATA_T* record);
+int cfg_del_doorusers(const int* ids, int count);
+int cfg_clear_user(int type);  // any type clears all
+
+int cfg_export_user_xml(const char* path);
+// Adds the file's users, in the place of those with the same UserId. All of them, or none: CFG_LIST_FULL, or -1 for a
+// file that cannot be understood or whose codes clash.
+int cfg_import_user_xml(const char* path);
+
+// ---- Card keys and private PIN keys, each list in the order of its key ids
+
+enum { CFG_MAX_DOOR_KEYS = 5000 };
+
+DOOR_KEY_T* cfg_get_ic_doorkey_list();
+DOOR_KEY_T* cfg_get_private_doorkey_list();
+void cfg_destory_doorkey_list(DOOR_KEY_T* list);
+
+// Puts the file in the order of its key ids, if it is not.
+int cfg_sort_ic_doorkey();
+int cfg_del_ic_doorkey(int id);
+int cfg_del_private_doorkey(int id);
+int cfg_clear_ic_doorkey();
+int cfg_clear_private_doorkey();
+
+int cfg_export_ic_doorkey_xml(const char* path);
+int cfg_export_private_doorkey_xml(const char* path);
+// Adds the file's keys, in the place of those with the same code; a key without an id gets a new one. The number of
+// keys imported; CFG_LIST_FULL, or -1 for a file that cannot be understood.
+int cfg_import_ic_doorkey_xml(const char* path);
+int cfg_import_private_doorkey_xml(const char* path);
+// 0 when the file could be the list itself.
+int cfg_check_ic_doorkey_xml(const char* path);
+int cfg_check_private_doorkey_xml(const char* path);
+
+// ---- The access history, oldest first
+
+enum { CFG_MAX_HISTORY = 1000 };  // a new entry then pushes out the oldest
+
+DOOR_HISTORY_DATA_T* cfg_get_ic_history_list();
+void cfg_destory_history_list(DOOR_HISTORY_DATA_T* list);
+// Puts the file in the order of date and time, if it is not.
+int cfg_sort_ic_history();
+// Gives the entry the next id.
+int cfg_add_ic_history(const DOOR_HISTORY_DATA_T* entry);
+int cfg_del_ic_history(int id);
+int cfg_clear_ic_history();
+// 0 when the file could be the history itself.
+int cfg_check_ic_history_xml(const char* path);
+}

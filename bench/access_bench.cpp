@@ -1,0 +1,82 @@
+// How the door access pages grow with their lists: a page of 10,000 users should cost little more than one of 10, and
+// a list file that has not changed is not parsed again.
+#include <chrono>
+#include <cstdio>
+
+#include "platform/include/cfg_access.h"
+#include "tests/support/web_test.h"
+
+namespace {
+
+constexpr const char* kUsers = "id=130&id=18";
+constexpr const char* kCards = "id=130&id=19";
+constexpr int kRounds = 50;
+
+void HaveUsers(int count) {
+    std::string file = "<Users>";
+    for (int i = 1; i <= count; ++i) {
+        file += "<User UserID='" + std::to_string(i) + "' Name='User " + std::to_string(i) + "'><PIN Code='" +
+                std::to_string(100000 + i) + "'/><Card Code='C" + std::to_string(i) + "' Identity='0'/></User>";
+    }
+    util::WriteFile("/tmp/users.xml", file + "</Users>");
+    cfg_clear_user(-1);
+    ASSERT_EQ(cfg_import_user_xml("/tmp/users.xml"), 0);
+}
+
+class AccessBench : public WebTest {
+protected:
+    AccessBench() {
+        // What a device logs, not what a test does.
+        rl_log_reset_level(RL_ERR);
+    }
+
+    // Microseconds for one page view after the posts.
+    double View(const char* path, const std::vector<Pair>& posts = {}) {
+        if (!posts.empty()) browser.Post(path, posts);
+        const auto start = std::chrono::steady_clock::now();
+        for (int round = 0; round < kRounds; ++round) browser.Get(path);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kRounds;
+    }
+};
+
+TEST_F(AccessBench, UsersPage) {
+    HaveUsers(10);
+    const double few = View(kUsers);
+    HaveUsers(10000);
+    const double first = View(kUsers, {{"cCurPage", "1"}});
+    const double last = View(kUsers, {{"cCurPage", "1000"}});
+    const double search = View(kUsers, {{"cUserSearchWord", "User 9999"}});
+    const double searchPin = View(kUsers, {{"cUserSearchWord", "109999"}, {"cUserSearchType", "2"}});
+    std::printf(
+        "users page, 10 users: %.0f us; of 10,000 users the first page %.2fx, the last %.2fx, a search %.2fx, "
+        "a PIN search %.2fx\n",
+        few, first / few, last / few, search / few, searchPin / few);
+    EXPECT_LE(first / few, 2);
+    EXPECT_LE(last / few, 20);
+    EXPECT_LE(search / few, 20);
+    EXPECT_LE(searchPin / few, 20);
+}
+
+TEST_F(AccessBench, CardKeysPage) {
+    std::string file = "<ICKeys>";
+    for (int i = 1; i <= 5000; ++i) {
+        file += "<Key ID='" + std::to_string(i) + "' Name='Key " + std::to_string(i) + "' Code='" +
+                std::to_string(900000 + i) + "' Days='12345' Start='08:00' End='18:00'/>";
+    }
+    util::ReplaceFile(kCardKeyFile, file + "</ICKeys>");
+    auto start = std::chrono::steady_clock::now();
+    browser.Get(kCards);
+    const double parsed = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    const double unchanged = View(kCards);
+    util::ReplaceFile(kCardKeyFile, file + "</ICKeys>");
+    start = std::chrono::steady_clock::now();
+    browser.Get(kCards);
+    const double changed = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "cards page of 5,000 keys: a view after a change %.0f us and %.0f us, of an unchanged file %.0f us "
+        "(%.2fx)\n",
+        parsed, changed, unchanged, unchanged / changed);
+    EXPECT_LT(unchanged * 2, changed) << "an unchanged file is parsed again";
+}
+
+}  // namespace

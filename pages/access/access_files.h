@@ -1,0 +1,34 @@
+// What the access pages share: files that may come encrypted, and the cells of door keys.
+#pragma once
+
+#include <string>
+
+#include "framework/pages/lists.h"
+#include "platform/include/records/access.h"
+
+// Why an encrypted file could not be read.
+constexpr int kNoAesKey = -3;
+
+// Leaves the plain text of `input` at `output`: decrypted with the AES key of the users and cards pages when it is
+// encrypted, else copied. 0; kNoAesKey when it is encrypted and no key is set; else the decryption's failure. The
+// encrypted file is removed either way.
+int DecryptedCopy(const std::string& input, const std::string& output);
+
+// Has the store export a list into a scratch file of that name, and packs it into the download folder. The link, or
+// "" on failure.
+std::string ExportList(int (*exportTo)(const char* path), const std::string& fileName, const std::string& packName);
+
+// Whether an upload is of the page's kind, with the extension (".xml") in any case. Logs a refusal.
+bool IsUploadOf(const std::string& kind, const std::string& fileName, std::string_view wantedKind,
+                std::string_view extension);
+
+// A name as the key lists show it: with every "'" as "&apos;".
+std::string ShownName(std::string_view name);
+
+// The shown parts of a door key that the card and PIN pages share.
+struct KeyCells {
+    explicit KeyCells(const DOOR_KEY_T& key);
+
+    std::string startHour, startMinute, endHour, endMinute;  // "07", "05"; "-1" for no time
+    std::string days;                                        // "1234560", Monday first, of the days allowed
+};

@@ -1,0 +1,104 @@
+// The door access log: who came to the door, with which key, and whether it opened.
+#include "framework/pages/lists.h"
+#include "framework/pages/page.h"
+#include "framework/uploads/files.h"
+#include "pages/access/access_files.h"
+#include "platform/include/cfg_access.h"
+
+namespace {
+
+constexpr int kEntriesPerPage = 15;
+constexpr size_t kShownEntries = 200;
+
+enum ImportResult { kImported = 1, kImportFailed = -2 };
+
+class CDoorLogModel : public CModelBase {
+public:
+    CDoorLogModel() : CModelBase(27), m_pager(kEntriesPerPage) {}
+
+    int GetCfgData(PageValueMap& values) override {
+        SetResultCodeOfPage("ImportDoorLog", m_importResult, values);
+        GetHiddenDoorLogData(values);
+        return CModelBase::GetCfgData(values);
+    }
+
+    int SetCfgData(std::string& body) override {
+        int result = result::kOk;
+        bool deleted = false;
+        for (const auto& [name, value] : PostedPairs(body)) {
+            if (name == "cCurPage") {
+                m_pager.TurnTo(util::ToInt(value));
+            } else if (name == "cDoorLogDelete") {
+                for (const int id : PostedIds(value)) result = cfg_del_ic_history(id) != 0 ? result::kFailed : result;
+                if (cfg_sort_ic_history() != 0) result = result::kFailed;
+                deleted = true;
+            } else if (name == "cDeleteAll") {
+                if (cfg_clear_ic_history() != 0) result = result::kFailed;
+                m_pager.TurnTo(0);
+                deleted = true;
+            }
+        }
+        if (deleted) TellPhone(Message::AccessLogChanged);
+        return result;
+    }
+
+    int GetDivCfgData(PageValueMap& values, const std::string& divName) override {
+        if (divName == "divExportPKeyLog")
+            values.Put("ExportPKeyLog_Div", ExportPacked(kHistoryFile, "PrivateKeyLog.tgz"));
+        if (divName == "divExportDoorLog") values.Put("ExportDoorLog_Div", ExportPacked(kHistoryFile, "DoorLog.tgz"));
+        return result::kOk;
+    }
+
+    // The history is replaced by a file that could be it, or stays.
+    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
+        m_importResult = Replace(fileName, data, kind);
+        return m_importResult;
+    }
+
+private:
+    static int Replace(const std::string& fileName, const std::string& data, const std::string& kind) {
+        if (!IsUploadOf(kind, fileName, "DoorLog", ".xml")) return kImportFailed;
+        const auto upload = StagedUpload::Named("tmpDoorLog.xml", data);
+        if (!upload || cfg_check_ic_history_xml(upload.Path().c_str()) != 0) {
+            rl_log_err("%s, DoorLog file is invalid", "SaveUploadFile");
+            return kImportFailed;
+        }
+        if (!ReplaceLiveFile(kHistoryFile, data)) return kImportFailed;
+        rl_log_info("%s: the access history was replaced", "SaveUploadFile");
+        TellPhone(Message::AccessLogChanged);
+        return kImported;
+    }
+
+    void GetHiddenDoorLogData(PageValueMap& values) {
+        const bool sorted = cfg_sort_ic_history() == 0;
+        const StoreList history(sorted ? cfg_get_ic_history_list() : nullptr, cfg_destory_history_list);
+        std::vector<const DOOR_HISTORY_DATA_T*> table = history.Table();
+        // Of a longer history, the newest entries.
+        if (table.size() > kShownEntries) table.erase(table.begin(), table.end() - kShownEntries);
+        const int count = static_cast<int>(table.size());
+        values.Put("NumOfRecord", count);
+        if (count < m_pager.Page() * kEntriesPerPage + 1) m_pager.TurnTo(0);
+
+        Columns columns("KeyCodeList", "KeyNameList", "DoorLogList", "KeyIDList", "DoorDate", "DoorTime", "KeyTypeList",
+                        "StatusList");
+        // Newest first.
+        const std::vector<const DOOR_HISTORY_DATA_T*> newestFirst(table.rbegin(), table.rend());
+        for (const DOOR_HISTORY_DATA_T* entry : m_pager.Rows(newestFirst)) {
+            columns.AddRow(entry->keyCode, ShownName(entry->keyName), entry->id, entry->keyId, entry->date, entry->time,
+                           entry->keyType, entry->status);
+        }
+        columns.PutInto(values);
+        values.Put("NumRecordPage", columns.RowCount());
+        values.Put("CurPage", m_pager.Page());
+    }
+
+    Pager m_pager;
+    int m_importResult = 0;
+};
+
+using CDoorLogView = PlainView<27, "doorLog">;
+
+}  // namespace
+
+EXPORT_SERVLET(createDoorLogModel, CDoorLogModel)
+EXPORT_SERVLET(createDoorLogView, CDoorLogView)

@@ -1,0 +1,223 @@
+// The device's file imports and exports on one page: contacts, the whole configuration, the key files and the
+// screensaver images. The page parses no file itself: it checks, stores, announces and links.
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "framework/pages/page.h"
+#include "framework/uploads/files.h"
+#include "pages/access/access_files.h"
+#include "platform/include/cfg_access.h"
+#include "platform/include/cfg_config.h"
+
+namespace {
+
+constexpr PageItem kItems[] = {{"Interval1"}, {"Interval2"}, {"Interval3"}, {"Interval4"}, {"Interval5"}};
+
+constexpr int kImages = 5;
+constexpr const char* kProfiles = "/mnt/sdcard/profiles";
+constexpr const char* kCowork = "/mnt/sdcard/cowork";
+constexpr const char* kContactFolder = "/config/Phone/Contact/";
+constexpr const char* kSuccessMarker = "/config/Phone/Contact/Contacts.success";
+constexpr const char* kFailureMarker = "/config/Phone/Contact/Contacts.failure";
+constexpr auto kExportWait = std::chrono::seconds(11);
+constexpr auto kMarkerPause = std::chrono::milliseconds(100);
+constexpr std::array kContactExtensions = {".vcf", ".xml", ".vcard", ".csv"};
+
+enum ImportResult { kStored = 1, kWholeConfig = 2, kRefused = -2 };
+enum RemovalResult { kRemoved = 1, kNoSuchImage = -1, kRemoveFailed = -2, kProfilesEmptied = 2, kEmptyingFailed = -3 };
+
+std::string ImagePath(int image) { return util::Format("/config/Door/Images/screensave%d.jpg", image); }
+
+// The image of "SendImage3", or 0.
+int ImageOf(std::string_view kind, std::string_view prefix) {
+    if (!kind.starts_with(prefix)) return 0;
+    const auto image = util::ParseInt(kind.substr(prefix.size()));
+    return image && *image >= 1 && *image <= kImages ? *image : 0;
+}
+
+// ".vcf" and the others, or "".
+std::string ContactExtension(std::string_view name) {
+    for (const char* extension : kContactExtensions) {
+        if (util::HasExtension(name, extension)) return extension;
+    }
+    return "";
+}
+
+// A list file from outside replaces the live one only when the store could read it.
+int ReplaceList(const std::string& data, const char* live, int (*check)(const char*)) {
+    const auto staged = StagedUpload::Named("list.xml", data);
+    if (!staged || check(staged.Path().c_str()) != 0) {
+        rl_log_err("CContactImport::%s: the key file is invalid", "SaveUploadFile");
+        return kRefused;
+    }
+    return ReplaceLiveFile(live, data) ? kStored : kRefused;
+}
+
+// An archive unpacked beside `live`, to be put in its place; none when it would not unpack whole.
+util::Scratch UnpackBeside(const std::string& data, const std::string& live) {
+    util::MakeFolders(live);
+    util::Scratch staged = util::Scratch::FolderBeside(live);
+    if (UnpackUpload(data, staged)) return staged;
+    return util::Scratch("");
+}
+
+class CContactImportModel : public CModelBase {
+public:
+    CContactImportModel() : CModelBase(21, kItems) {}
+
+    int GetCfgData(PageValueMap& values) override {
+        SetResultCodeOfPage("ImportContact", m_importResult, values);
+        SetResultCodeOfPage("RemoveScreensaver", m_removalResult, values);
+        for (int image = 1; image <= kImages; ++image) {
+            values.Put(util::Format("ImageStatus%d", image), util::Exists(ImagePath(image)) ? "1" : "0");
+        }
+        return CModelBase::GetCfgData(values);
+    }
+
+    int SetCfgData(std::string& body) override {
+        int image = 0;
+        for (const auto& [name, value] : PostedPairs(body)) {
+            if (name == "RemoveProfile") {
+                m_removalResult = EmptyFolder(kCowork) ? kProfilesEmptied : kEmptyingFailed;
+                return m_removalResult;
+            }
+            if (const int named = ImageOf(name, "RemoveImage")) image = named;
+        }
+        if (image == 0) return 1;
+        if (!util::Exists(ImagePath(image))) {
+            m_removalResult = kNoSuchImage;
+        } else {
+            m_removalResult = util::Remove(ImagePath(image)) ? kRemoved : kRemoveFailed;
+        }
+        return m_removalResult;
+    }
+
+    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
+        rl_log_info("CContactImport::%s fileName from page = %s ", "SaveUploadFile", fileName.c_str());
+        m_importResult = Upload(fileName, data, kind);
+        if (m_importResult == kRefused) rl_log_err("CContactImport::%s SaveUpToTmp Failed", "SaveUploadFile");
+        return m_importResult;
+    }
+
+    int GetDivCfgData(PageValueMap& values, const std::string& divName) override {
+        for (const auto& [div, file] :
+             {std::pair{"divExportContactXML", "Contacts.xml"}, std::pair{"divExportContactVCF", "Contacts.vcf"},
+              std::pair{"divExportContactCSV", "Contacts.csv"}}) {
+            if (divName == div) values.Put("ExportContact_Div", ExportContacts(kContactFolder + std::string(file)));
+        }
+        if (divName == "divExportConfig") {
+            rl_log_debug("begin to export config %d\n", 1);
+            std::array<char, 512> name{};
+            const int result = cfg_export_config(name.data(), static_cast<int>(name.size()));
+            if (result != 0) rl_log_err("export config failed: %d", result);
+            values.Put("ExportConfig_Div", result == 0 ? DownloadLink(name.data()) : "");
+        }
+        if (divName == "divExportPrivateKey") {
+            values.Put("ExportPrivateKey_Div", ExportPacked(kPrivateKeyFile, "PrivateKey.tgz"));
+        }
+        if (divName == "divExportRFKey") values.Put("ExportRFKey_Div", ExportPacked(kCardKeyFile, "RFkey.tgz"));
+        return result::kOk;
+    }
+
+private:
+    static int Upload(const std::string& fileName, const std::string& data, const std::string& kind) {
+        if (kind == "Contacts") {
+            if (util::HasExtension(fileName, ".zip")) return ContactArchive(data);
+            const std::string extension = ContactExtension(fileName);
+            const char* paths[] = {"/tmp/tmpVCFCONTACT.vcf", "/tmp/tmpXMLCONTACT.xml", "/tmp/tmpVCARDCONTACT.vcard",
+                                   "/tmp/tmpCSVCONTACT.csv"};
+            for (size_t i = 0; i < kContactExtensions.size(); ++i) {
+                if (extension == kContactExtensions[i])
+                    return SaveUpFileToTmp(paths[i], data) == 0 ? kStored : kRefused;
+            }
+            return kRefused;
+        }
+        if (kind == "Config" && util::HasExtension(fileName, ".cfg")) {
+            const auto staged = StagedUpload::Named("config.cfg", data);
+            std::array<char, 4560> reply{};
+            const int result =
+                staged ? cfg_import_config_to_local(staged.Path().c_str(), reply.data(), static_cast<int>(reply.size()))
+                       : -1;
+            rl_log_info("import the whole config result is %d", result);
+            return result == 0 ? kStored : kRefused;
+        }
+        if (kind == "Config" && util::HasExtension(fileName, ".tgz")) {
+            const auto staged = StagedUpload::Named("config.tgz", data);
+            const int result = staged ? cfg_import_config(staged.Path().c_str()) : -1;
+            rl_log_debug("CContactImport::%s result is %d", "SaveUploadFile", result);
+            return result == 0 ? kWholeConfig : kRefused;
+        }
+        if (kind == "PrivateKey" && util::HasExtension(fileName, ".xml")) {
+            return ReplaceList(data, kPrivateKeyFile, cfg_check_private_doorkey_xml);
+        }
+        if (kind == "RFkey" && util::HasExtension(fileName, ".xml")) {
+            return ReplaceList(data, kCardKeyFile, cfg_check_ic_doorkey_xml);
+        }
+        if (const int image = ImageOf(kind, "SendImage"); image != 0 && util::HasExtension(fileName, ".jpg")) {
+            if (!ReplaceLiveFile(ImagePath(image), data)) return kRefused;
+            SendText(Process::Phone, Message::ScreensaverStored, ImagePath(image));
+            return kStored;
+        }
+        if (kind == "ContactProfile" && util::HasExtension(fileName, ".zip")) {
+            const util::Scratch staged = UnpackBeside(data, kCowork);
+            return staged && util::ReplaceFolder(staged.Path(), kCowork) ? kStored : kRefused;
+        }
+        return kRefused;
+    }
+
+    // Hands the first contacts file of the archive to the phone; the rest of it becomes the contact photos.
+    static int ContactArchive(const std::string& data) {
+        const util::Scratch staged = UnpackBeside(data, kProfiles);
+        if (!staged) {
+            rl_log_err("%s::Unzip pack failed", __func__);
+            return kRefused;
+        }
+        bool handedOver = false;
+        for (const std::string& name : util::ListFolder(staged.Path())) {
+            const std::string path = staged / name;
+            if (ContactExtension(name).empty() || !util::IsPlainFileName(name)) continue;
+            const std::string target = "/tmp/" + name;
+            if (!handedOver && util::CopyFile(path, target)) {
+                rl_log_info("%s::Contacts Data File Path is %s", __func__, target.c_str());
+                SendText(Process::Phone, Message::ContactsFileReady, target);
+                handedOver = true;
+            }
+            util::Remove(path);
+        }
+        return util::ReplaceFolder(staged.Path(), kProfiles) ? kStored : kRefused;
+    }
+
+    static bool EmptyFolder(const std::string& folder) {
+        bool emptied = true;
+        const std::string prefix = folder + "/";
+        for (const std::string& name : util::ListFolder(folder)) emptied = util::Remove(prefix + name) && emptied;
+        return emptied;
+    }
+
+    // Has the phone write its contacts, and waits for its marker.
+    static std::string ExportContacts(const std::string& target) {
+        for (const char* marker : {kSuccessMarker, kFailureMarker}) {
+            if (util::Exists(marker) && util::Remove(marker)) rl_log_info("delete old status files %s", marker);
+        }
+        SendText(Process::Phone, Message::ExportContacts, target);
+        bool success = false;
+        for (const auto start = std::chrono::steady_clock::now();
+             std::chrono::steady_clock::now() - start < kExportWait; std::this_thread::sleep_for(kMarkerPause)) {
+            if (util::Exists(kFailureMarker)) break;
+            if ((success = util::Exists(kSuccessMarker))) break;
+        }
+        rl_log_debug("begin to export contacts %d\n", success ? 1 : 0);
+        return success ? ExportPacked(target, "PhoneBook.tgz") : "";
+    }
+
+    int m_importResult = 0;
+    int m_removalResult = 0;
+};
+
+using CContactImportView = PlainView<21, "contactImport">;
+
+}  // namespace
+
+EXPORT_SERVLET(createContactImportModel, CContactImportModel)
+EXPORT_SERVLET(createContactImportView, CContactImportView)

@@ -1,0 +1,109 @@
+// The private PIN keys: door codes that belong to no user, and the public and admin codes.
+#include "framework/pages/lists.h"
+#include "framework/pages/page.h"
+#include "framework/uploads/files.h"
+#include "pages/access/access_files.h"
+#include "platform/include/cfg_access.h"
+
+namespace {
+
+constexpr PageItem kItems[] = {
+    {"PrivateEnable", {Section::Door, 27}},
+    {"PublicKeyEnable", {Section::Door, 22}},
+    {"PublicKeyValue", {Section::Door, 26}},
+    {"AdminCodeValue", {Section::Door, 24}},
+};
+
+constexpr int kKeysPerPage = 10;
+
+enum ImportResult { kImported = 1, kImportFailed = -2 };
+
+class CPasswordModel : public CModelBase {
+public:
+    CPasswordModel() : CModelBase(27, kItems), m_pager(kKeysPerPage) {}
+
+    int GetCfgData(PageValueMap& values) override {
+        SetResultCodeOfPage("ImportPKey", m_importResult, values);
+        GetHiddenPwdData(values);
+        return CModelBase::GetCfgData(values);
+    }
+
+    int SetCfgData(std::string& body) override {
+        ChangedSections changed;
+        for (const auto& [name, value] : PostedPairs(body)) {
+            if (name == "cCurPage") {
+                m_pager.TurnTo(util::ToInt(value));
+            } else if (name == "cDoorKeyDelete") {
+                for (const int id : PostedIds(value)) changed.Note(cfg_del_private_doorkey(id));
+                TellPhone(Message::PrivateKeysChanged);
+            } else if (name == "cDeleteAll") {
+                m_pager.TurnTo(0);
+                changed.Note(cfg_clear_private_doorkey());
+                TellPhone(Message::PrivateKeysChanged);
+            } else {
+                Store(name, value, changed);
+            }
+        }
+        const int result = changed.SaveAndBroadcast();
+        if (!changed.Empty() && result == result::kOk) rl_log_debug("save and broadcast success");
+        return result;
+    }
+
+    int GetDivCfgData(PageValueMap& values, const std::string& divName) override {
+        if (divName == "divExportPKey") {
+            values.Put("ExportPKey_Div", ExportList(cfg_export_private_doorkey_xml, "PrivateKey.xml", "PWDkey.tgz"));
+        }
+        return result::kOk;
+    }
+
+    // The file is imported from where it was staged, so that one the store refuses leaves the keys as they were.
+    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
+        m_importResult = Import(fileName, data, kind);
+        return m_importResult;
+    }
+
+private:
+    static int Import(const std::string& fileName, const std::string& data, const std::string& kind) {
+        if (!IsUploadOf(kind, fileName, "PrivateKey", ".xml")) return kImportFailed;
+        const auto upload = StagedUpload::Named("PrivateKey.xml", data);
+        if (!upload) {
+            rl_log_err("%s SaveUpToTmp Failed", "SaveUploadFile");
+            return kImportFailed;
+        }
+        if (cfg_import_private_doorkey_xml(upload.Path().c_str()) < 0) {
+            rl_log_err("%s, PKey file is invalid", "SaveUploadFile");
+            return kImportFailed;
+        }
+        TellPhone(Message::PrivateKeysChanged);
+        return kImported;
+    }
+
+    void GetHiddenPwdData(PageValueMap& values) {
+        const StoreList keys(cfg_get_private_doorkey_list(), cfg_destory_doorkey_list);
+        const std::vector<const DOOR_KEY_T*> table = keys.Table(CFG_MAX_DOOR_KEYS);
+        const int count = static_cast<int>(table.size());
+        values.Put("NumOfPwd", count);
+        if (count < m_pager.Page() * kKeysPerPage + 1) m_pager.TurnTo(0);
+
+        Columns columns("PKCodeList", "PKNameList", "PKKeyList", "PKDoorList", "PKStartHour", "PKStartMin", "PKEndHour",
+                        "PKEndMin", "PKWeekDay", "PKWebRelayList", "PKFloorList");
+        for (const DOOR_KEY_T* key : m_pager.Rows(table)) {
+            const KeyCells cells(*key);
+            columns.AddRow(key->code, ShownName(key->name), key->id, key->door, cells.startHour, cells.startMinute,
+                           cells.endHour, cells.endMinute, cells.days, key->webRelay, key->floor);
+        }
+        columns.PutInto(values);
+        values.Put("NumPwdPage", columns.RowCount());
+        values.Put("CurPage", m_pager.Page());
+    }
+
+    Pager m_pager;
+    int m_importResult = 0;
+};
+
+using CPasswordView = PlainView<27, "pwdSetting">;
+
+}  // namespace
+
+EXPORT_SERVLET(createPasswordModel, CPasswordModel)
+EXPORT_SERVLET(createPasswordView, CPasswordView)

@@ -1,0 +1,117 @@
+#include "platform/include/cfg_access.h"
+#include "tests/support/web_test.h"
+
+namespace {
+
+using ImportHub = WebTest;
+constexpr const char* kPath = "id=130&id=23";
+
+TEST_F(ImportHub, ReplacesAKeyFileOnlyWithOneThatTheStoreCanRead) {
+    const std::string good = "<ICKeys><Key ID='1' Code='C1' Name='n'/></ICKeys>";
+    const std::string before = *util::ReadFile(kCardKeyFile);
+    for (const std::string& bad :
+         {std::string("<ICKeys><Key ID='x' Code='1'/></ICKeys>"), std::string("<PrivateKeys/>"), std::string("")}) {
+        EXPECT_EQ(browser.Upload(kPath, "RFkey", "k.xml", bad).Result(), "-2") << bad;
+        EXPECT_EQ(*util::ReadFile(kCardKeyFile), before);
+    }
+    EXPECT_EQ(browser.Upload(kPath, "RFkey", "k.XML", good).Result(), "1");
+    EXPECT_EQ(*util::ReadFile(kCardKeyFile), good);
+    EXPECT_EQ(browser.Get(kPath)["ImportContact"], "1");
+    EXPECT_EQ(
+        browser.Upload(kPath, "PrivateKey", "p.xml", "<PrivateKeys><Key ID='2' Code='77'/></PrivateKeys>").Result(),
+        "1");
+    DOOR_KEY_T* pins = cfg_get_private_doorkey_list();
+    ASSERT_NE(pins, nullptr);
+    EXPECT_STREQ(pins->code, "77");
+    cfg_destory_doorkey_list(pins);
+    EXPECT_THAT(bus.Take(), IsEmpty());
+
+    EXPECT_EQ(browser.Fragment(kPath, "divExportRFKey")["ExportRFKey_Div"], "/download/RFkey.tgz");
+    EXPECT_EQ(Shell("tar -xzOf /tmp/download/RFkey.tgz"), good);
+}
+
+TEST_F(ImportHub, StoresAndRemovesScreensaverImages) {
+    EXPECT_EQ(browser.Upload(kPath, "SendImage3", "a.jpg", "jpeg").Result(), "1");
+    EXPECT_THAT(bus.Take(), ElementsAre("2 0xA0016 0 0 /config/Door/Images/screensave3.jpg"));
+    EXPECT_EQ(browser.Upload(kPath, "SendImage3", "a.png", "png").Result(), "-2");
+    EXPECT_EQ(browser.Upload(kPath, "SendImage6", "a.jpg", "jpeg").Result(), "-2");
+    Reply page = browser.Get(kPath);
+    EXPECT_EQ(page["ImageStatus3"], "1");
+    EXPECT_EQ(page["ImageStatus1"], "0");
+    EXPECT_EQ(page["Interval1"], "");
+
+    EXPECT_EQ(browser.Post(kPath, {{"RemoveImage2", "1"}}).Result(), "-1");
+    EXPECT_EQ(browser.Post(kPath, {{"RemoveImage2", "1"}, {"RemoveImage3", "1"}}).Result(), "1");
+    EXPECT_EQ(browser.Get(kPath)["ImageStatus3"], "0");
+}
+
+TEST_F(ImportHub, AContactArchiveReplacesTheProfilesOnlyOnceItHasUnpacked) {
+    util::ReplaceFile("/mnt/sdcard/profiles/old.jpg", "old");
+    EXPECT_EQ(browser.Upload(kPath, "Contacts", "c.zip", "no archive").Result(), "-2");
+    EXPECT_TRUE(util::Exists("/mnt/sdcard/profiles/old.jpg"));
+
+    const std::string archive = MakeArchive({{"a.vcf", "BEGIN:VCARD"}, {"b.vcf", "other"}, {"photo.jpg", "jpg"}});
+    EXPECT_EQ(browser.Upload(kPath, "Contacts", "c.zip", archive).Result(), "1");
+    EXPECT_THAT(bus.Take(), ElementsAre("2 0xA0014 0 0 /tmp/a.vcf"));
+    EXPECT_EQ(util::ReadFile("/tmp/a.vcf"), "BEGIN:VCARD");
+    EXPECT_EQ(Shell("ls /mnt/sdcard/profiles"), "photo.jpg\n");
+
+    EXPECT_EQ(browser.Upload(kPath, "Contacts", "list.CSV", "a,b").Result(), "1");
+    EXPECT_EQ(util::ReadFile("/tmp/tmpCSVCONTACT.csv"), "a,b");
+    EXPECT_EQ(browser.Upload(kPath, "Contacts", "list.txt", "a,b").Result(), "-2");
+}
+
+TEST_F(ImportHub, ExportsContactsWhenThePhoneHasWrittenThem) {
+    StartProcess("phone");
+    EXPECT_EQ(browser.Fragment(kPath, "divExportContactCSV")["ExportContact_Div"], "/download/PhoneBook.tgz");
+    EXPECT_EQ(Shell("tar -xzOf /tmp/download/PhoneBook.tgz"), "Name,Number\n");
+}
+
+TEST_F(ImportHub, ExportsAndImportsTheWholeConfiguration) {
+    WriteSetting({Section::Door, 257}, "10.0.0.7");
+    SaveSection(Section::Door);
+    const Reply exported = browser.Fragment(kPath, "divExportConfig");
+    ASSERT_EQ(exported["ExportConfig_Div"], "/download/config.tgz");
+    const std::string backup = *util::ReadFile("/tmp/download/config.tgz");
+
+    WriteSetting({Section::Door, 257}, "changed");
+    SaveSection(Section::Door);
+    EXPECT_EQ(browser.Upload(kPath, "Config", "backup.TGZ", backup).Result(), "2");
+    EXPECT_EQ(SavedSetting({Section::Door, 257}), "10.0.0.7");
+    EXPECT_EQ(ReadSetting({Section::Door, 257}), "10.0.0.7");
+
+    EXPECT_EQ(browser.Upload(kPath, "Config", "one.cfg", "51 257 = 10.0.0.8\n").Result(), "1");
+    EXPECT_EQ(SavedSetting({Section::Door, 257}), "10.0.0.8");
+    for (const std::string& bad : {std::string("51 x = 1"), std::string("29 5 = 4\n51 257 = no")}) {
+        EXPECT_EQ(browser.Upload(kPath, "Config", "one.cfg", bad).Result(), "-2") << bad;
+        EXPECT_EQ(SavedSetting({Section::Door, 257}), "10.0.0.8") << bad;
+    }
+    EXPECT_EQ(browser.Upload(kPath, "Config", "one.ini", "51 257 = 1").Result(), "-2");
+}
+
+}  // namespace
+
+namespace {
+
+// The door station's own answer to a door-opening request, by its settings of section 51.
+TEST(DoorOpening, ThePhoneAnswersByItsSettings) {
+    LoadedLibrary library;
+    StartProcess("phone");
+    WriteSetting({Section::Door, 177}, "door");
+    WriteSetting({Section::Door, 178}, "top secret!");
+    const struct {
+        int enabled;
+        std::string query, message;
+    } cases[] = {
+        {0, "action=OpenDoor&UserName=door&Password=top+secret%21", "Not Enable"},
+        {1, "action=OpenDoor&UserName=door&Password=top+secret%21", "OK"},
+        {1, "action=OpenDoor&UserName=door&Password=guess", "Wrong Password"},
+        {1, "action=OpenDoor&UserName=door", "Error Param"},
+    };
+    for (const auto& each : cases) {
+        WriteNumber({Section::Door, 175}, each.enabled);
+        EXPECT_THAT(Browser().Send(each.query).text, HasSubstr("\"" + each.message + "\"")) << each.query;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The card keys page: its list and its search.
+import { record } from '../device.js';
+import { rowsOf, setUpList } from '../list.js';
+import { onValues, submit } from '../page.js';
+import { $ } from '../ui.js';
+import { daysOf, hoursOf, nameOf } from './doorKeys.js';
+
+const columns = {
+  code: 'CardCodeList', name: 'CardNameList', id: 'CardKeyList', door: 'CardDoorList', startHour: 'CardStartHour',
+  startMinute: 'CardStartMin', endHour: 'CardEndHour', endMinute: 'CardEndMin', days: 'CardWeekDay',
+  schedules: 'CardScheduleIDList', floor: 'CardFloorList',
+};
+
+setUpList($('#cards'), {
+  rows: (page) => rowsOf(page, columns).map((card) => ({ ...card, name: nameOf(card.name) })),
+  cells: (card) => [card.code, card.name, card.door, daysOf(card.days),
+    hoursOf(card.startHour, card.startMinute, card.endHour, card.endMinute), card.schedules.split('/').filter(Boolean).join(', '), card.floor],
+  label: (card) => card.name || card.code,
+  position: (page) => ({ page: page.CurPage, size: 10, total: page.NumOfCard }),
+  turn: (page) => submit([['cCurPage', String(page)]], { success: '' }),
+  remove: (ids) => submit([['cDoorKeyDelete', record(ids)]], { success: 'Deleted.' }),
+  removeAll: () => submit([['cDeleteAll', '1']], { success: 'All cards were deleted.' }),
+});
+
+setUpList($('#schedules'), {
+  rows: (page) => rowsOf(page, { id: 'ScheduleIDList', name: 'ScheduleNameList', days: 'ScheduleWeekDayList', start: 'ScheduleStarTimeList', end: 'ScheduleEndTimeList' }),
+  cells: (schedule) => [schedule.id, schedule.name, schedule.start || schedule.end ? `${schedule.start}–${schedule.end}` : ''],
+});
+
+const search = $('#search');
+onValues((page) => (search.word.value = page.CardSearchWord ?? ''));
+search.onsubmit = (event) => {
+  event.preventDefault();
+  submit([['cCardSearchWord', search.word.value]], { success: '' });
+};
+$('#search-cancel').onclick = () => submit([['cCardSearchCancel', '1']], { success: '' });
