@@ -38,7 +38,7 @@ public:
             values.Put(field.name, JoinCells(cells));
         }
         values.Put(Page.entriesKey, Page.entries);
-        if (Page.indexKey != nullptr) values.Put(Page.indexKey, m_entry);
+        if constexpr (Page.indexKey != nullptr) values.Put(Page.indexKey, m_entry);
         return CModelBase::GetCfgData(values);
     }
 

@@ -27,7 +27,7 @@ function wave(rate, bits = 16, samples = 4000) {
   return Buffer.concat([header, data]);
 }
 
-const rowNames = (page, table = '#contact-list') => page.locator(`${table} tbody tr td:nth-child(2)`).allTextContents();
+const rowNames = (page, table = '#contact-list') => page.locator(`${table} tbody tr td:nth-child(3)`).allTextContents();
 
 async function addContact(page, { name, office, group }) {
   await page.button('Add a contact').click();
@@ -158,4 +158,36 @@ browserTest('ring tones are listed, uploaded and chosen', async ({ page, device 
   assert.equal(await page.save(), 'Saved.');
   assert.deepEqual([device.get(26, 352), device.get(26, 368)], ['vip', 'Chime.wav']);
   await page.shot('rings');
+});
+
+browserTest('the remote directories keep what is typed into them', async ({ page, device }) => {
+  await page.open('id=5&id=2');
+  await page.field('RemotePhoneBookName1').fill('Staff & co');
+  await page.field('RemotePhoneBookURL1').fill('http://books.example/staff.xml?a=1&b=2');
+  assert.equal(await page.save(), 'Saved.');
+  assert.deepEqual([device.get(22, 16), device.get(22, 17)], ['Staff & co', 'http://books.example/staff.xml?a=1&b=2']);
+  await page.open('id=5&id=2');
+  assert.equal(await page.field('RemotePhoneBookName1').inputValue(), 'Staff & co');
+  await page.shot('remote-books');
+
+  await page.open('id=5&id=4');
+  await page.field('LdapServer').fill('ldap.example');
+  await page.field('LdapPassword').fill('s3cret');
+  assert.equal(await page.save(), 'Saved.');
+  assert.equal(device.get(21, 6), 's3cret');
+  await page.shot('ldap');
+
+  await page.open('id=5&id=5');
+  await page.getByRole('row', { name: /^3/ }).getByRole('button', { name: 'Edit' }).click();
+  await page.locator('#entry-editor [name=DisplayName]').fill('Office');
+  await page.locator('#entry-editor [name=Server]').fill('xsp.example');
+  await page.button('Save', page.locator('#entry-editor')).click();
+  await page.getByRole('cell', { name: 'xsp.example' }).waitFor();
+  assert.deepEqual([device.get(20, 32), device.get(20, 33), device.get(20, 36)], ['Office', 'xsp.example', '']);
+  await page.shot('broadsoft');
+  await page.setViewportSize({ width: 375, height: 800 });
+  for (const [path, name] of [['id=5&id=3', 'call-log'], ['id=4&id=3', 'voice'], ['id=4&id=5', 'rings'], ['id=5&id=6', 'broadsoft-calls']]) {
+    await page.open(path);
+    await page.shot(`${name}-phone`);
+  }
 });

@@ -206,6 +206,11 @@ TEST_F(PhoneBookPage, ImportsOnlyAContactFile) {
     }
     EXPECT_EQ(Names(), "Imported&");
     EXPECT_FALSE(util::Exists("/tmp/tmpContact.xml"));
+
+    // A file that cannot be installed is no success, and the old one stays.
+    FillConfig();
+    EXPECT_EQ(browser.Upload(kPath, "Contacts", "book.xml", file).Result(), "3");
+    EXPECT_EQ(Names(), "Imported&");
 }
 
 TEST_F(PhoneBookPage, ExportsTheFilesAndCsvThatASpreadsheetReadsAsText) {

@@ -2,7 +2,7 @@
 import { cellsOf, record } from '../device.js';
 import { rowsOf, setUpEditor, setUpList } from '../list.js';
 import { onValues, submit, values } from '../page.js';
-import { $, $$, button, setOptions, t } from '../ui.js';
+import { $, $$, button, el, setOptions, t } from '../ui.js';
 
 const LISTS = [['AllContacts', 'All contacts'], ['BlackList', 'Blacklist'], ['Favorites', 'Favourites']];
 const PRIORITIES = ['First', 'Second', 'Last'];
@@ -56,14 +56,19 @@ function openContact(row) {
 const contactRows = () => rowsOf(values, {
   id: 'ContactId', name: 'ContactName', office: 'ContactOfficeNum', mobile: 'ContactMobileNum', other: 'ContactOtherNum',
   floor: 'ContactFloor', group: 'ContactGroup', priority: 'ContactPriority', line: 'ContactAccount', ring: 'ContactRing',
+  photo: 'ContactPhoto',
 });
+
+// A picture from the memory card, when the contact has one.
+const photoOf = (row) => (row.photo ? el('img', { src: `/contactPhoto/${encodeURIComponent(row.photo)}`, alt: '', width: 40, height: 40 }) : '');
 
 const toBlacklist = ['Move to the blacklist', (rows) => submit([...here(), ['cMoveToBlackList', ids(rows)]], { success: 'Moved to the blacklist.' })];
 const fromBlacklist = ['Move back to the contacts', (rows) => submit([...here(), ['cMoveFromBlackList', ids(rows)]], { success: 'Moved back to the contacts.' })];
 
 setUpList($('#contact-list'), {
   rows: contactRows,
-  cells: (row) => [row.name, row.office, row.mobile, row.other, row.floor, inBlacklist() || inFavorites() ? '' : row.group,
+  label: (row) => row.name,
+  cells: (row) => [photoOf(row), row.name, row.office, row.mobile, row.other, row.floor, inBlacklist() || inFavorites() ? '' : row.group,
     inBlacklist() || inFavorites() ? '' : t(PRIORITIES[row.priority] ?? row.priority),
     lines().find(([line]) => line === row.line)?.[1] ?? row.line, row.ring],
   actions: (row) => inFavorites() ? [] : [
