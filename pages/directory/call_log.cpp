@@ -70,9 +70,9 @@ private:
             // Without a local host the call was a direct one, to or from an address rather than an account.
             const bool direct = call.localHost[0] == '\0';
             PageCallLog row{call.id, call.type, call.date, call.time, "", "", call.name};
-            row.localIdentity = direct ? lanAddress + '@' + lanAddress
-                                       : std::string(call.localUser) + '@' + std::string(call.localHost);
-            row.number = std::string(call.remoteUser) + '@' + (direct ? call.remoteUser : call.remoteHost);
+            row.localIdentity = util::Format("%s@%s", direct ? lanAddress.c_str() : call.localUser,
+                                             direct ? lanAddress.c_str() : call.localHost);
+            row.number = util::Format("%s@%s", call.remoteUser, direct ? call.remoteUser : call.remoteHost);
             m_lists[0].push_back(row);
             if (call.type > 0) m_lists[static_cast<size_t>(call.type)].push_back(std::move(row));
         }

@@ -252,6 +252,12 @@ std::string CPhoneBookModel::GetRingNameByPageId(const std::string& index) const
 }
 
 void CPhoneBookModel::DeleteContacts(const std::string& value) {
+    // There the ids are those of the blacklist, which must never be taken for a contact's.
+    if (ShowsExactly(shown::kBlackList)) {
+        DeleteBlacklisted(value == "AllContacts" ? "AllBlackList" : value);
+        m_contactSearchWord.clear();
+        return;
+    }
     if (value == "AllContacts") {
         rl_log_debug("%s delete contact group=%s", __func__, m_curGroupName.c_str());
         if (ShowsExactly(shown::kAllContacts)) {

@@ -45,7 +45,8 @@ void CPhoneBookModel::DeleteBlacklisted(const std::string& value) {
 void CPhoneBookModel::MoveToBlackList(const std::string& value) {
     m_contactListChanged = true;
     m_contactSearchWord.clear();
-    if (ShowsExactly(shown::kFavorites)) {
+    // Only contacts are moved there: the ids of the other lists name slots or blacklist entries.
+    if (ShowsExactly(shown::kFavorites) || ShowsExactly(shown::kBlackList)) {
         m_addResult = added::kFailed;
         return;
     }

@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
         {"rings/openlockfailure.wav", {{330, 0.25}, {0, 0.05}, {262, 0.45}}},
     };
     for (const auto& [name, notes] : sounds) {
-        std::ofstream out(folder + "/" + name, std::ios::binary);
+        std::string path = folder;
+        path.append("/").append(name);
+        std::ofstream out(path, std::ios::binary);
         out << Wave(notes);
         if (!out) return 1;
     }

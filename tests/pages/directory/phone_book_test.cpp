@@ -153,8 +153,13 @@ TEST_F(PhoneBookPage, EveryRefusedMoveIsReported) {
     const std::string first = blacklist["ContactId"].substr(0, blacklist["ContactId"].find('&'));
     Command("cMoveFromBlackList=" + first + "/", "BlackList");
     EXPECT_EQ(Names(), "Ann&Bob&");
-    Command("cBlackListDelete=AllBlackList", "BlackList");
+    // In the blacklist's view its ids name its entries, never contacts.
+    const std::string entry = browser.Get(kPath)["ContactId"].substr(0, 1);
+    Command("cMoveToBlackList=" + entry + "/", "BlackList");
+    EXPECT_EQ(browser.Get(kPath)["AddResult"], "-1");
+    Command("cContactDelete=AllContacts", "BlackList");
     EXPECT_EQ(Names("BlackList"), "");
+    EXPECT_EQ(Names(), "Ann&Bob&");
 }
 
 TEST_F(PhoneBookPage, FavouritesFillTheLowestFreeSlot) {
