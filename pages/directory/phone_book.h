@@ -64,6 +64,15 @@ private:
     void MoveToBlackList(const std::string& value);
     void MoveFromBlackList(const std::string& value);
     void MoveToFavorites(const std::string& value);
+
+    // A move of the store's between the contacts and the blacklist.
+    struct Move {
+        int (*call)(int id);
+        const char* direction;  // for the log
+        int full;               // the store's result for a full list
+        int fullResult;         // and what the page says then
+    };
+    void MoveEach(const std::string& ids, bool allowed, const Move& move);
     void DeletePhoto(const std::string& value);
 
     // A posted record: fields that end in "/", each in the page escape scheme.

@@ -21,12 +21,6 @@ constexpr const char* kWebDownloads = "/app/resources/www/htdocs/download/";
 
 bool IsSlot(int slot) { return slot >= 0 && slot < kFavoriteSlots; }
 
-// The result of the first move that was refused, or of the last that went through.
-int MovesResult(const std::vector<int>& results) {
-    const auto refused = std::ranges::find_if(results, [](int result) { return result != 0; });
-    return refused == results.end() ? 0 : *refused;
-}
-
 void RemoveScratch(const char* path, const char* failure) {
     if (!util::Remove(path)) rl_log_err(failure, "GetDivCfgData");
 }
@@ -43,44 +37,38 @@ void CPhoneBookModel::DeleteBlacklisted(const std::string& value) {
 }
 
 void CPhoneBookModel::MoveToBlackList(const std::string& value) {
-    m_contactListChanged = true;
     m_contactSearchWord.clear();
     // Only contacts are moved there: the ids of the other lists name slots or blacklist entries.
-    if (ShowsExactly(shown::kFavorites) || ShowsExactly(shown::kBlackList)) {
-        m_addResult = added::kFailed;
-        return;
-    }
-    std::vector<int> results;
-    for (const int id : PostedIds(value)) {
-        rl_log_debug("move contact to black list id=%d", id);
-        results.push_back(cfg_mov_contact_data(id));
-    }
-    if (results.empty()) return;
-    const int result = MovesResult(results);
-    if (result == CFG_BLACKLIST_FULL) {
-        m_addResult = added::kBlacklistFull;
-    } else {
-        NoteStoreResult(result);
-    }
+    const bool fromContacts = !ShowsExactly(shown::kFavorites) && !ShowsExactly(shown::kBlackList);
+    MoveEach(fromContacts ? value : "", fromContacts,
+             {cfg_mov_contact_data, "to", CFG_BLACKLIST_FULL, added::kBlacklistFull});
 }
 
 void CPhoneBookModel::MoveFromBlackList(const std::string& value) {
+    const bool fromBlacklist = ShowsExactly(shown::kBlackList);
+    MoveEach(fromBlacklist ? value : "", fromBlacklist,
+             {cfg_mov_black_data, "from", CFG_CONTACTS_FULL, added::kContactsFull});
+}
+
+void CPhoneBookModel::MoveEach(const std::string& ids, bool allowed, const Move& move) {
     m_contactListChanged = true;
-    if (!ShowsExactly(shown::kBlackList)) {
+    if (!allowed) {
         m_addResult = added::kFailed;
         return;
     }
     std::vector<int> results;
-    for (const int id : PostedIds(value)) {
-        rl_log_debug("move contact from black list id=%d", id);
-        results.push_back(cfg_mov_black_data(id));
+    for (const int id : PostedIds(ids)) {
+        rl_log_debug("move contact %s black list id=%d", move.direction, id);
+        results.push_back(move.call(id));
     }
     if (results.empty()) return;
-    const int result = MovesResult(results);
-    if (result == CFG_CONTACTS_FULL) {
-        m_addResult = added::kContactsFull;
+    // Of several moves, one that was refused is told, even when others went through after it.
+    const auto refused = std::ranges::find_if(results, [](int result) { return result != 0; });
+    if (refused == results.end()) return;
+    if (*refused == move.full) {
+        m_addResult = move.fullResult;
     } else {
-        NoteStoreResult(result);
+        NoteStoreResult(*refused);
     }
 }
 

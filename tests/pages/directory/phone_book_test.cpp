@@ -190,6 +190,25 @@ TEST_F(PhoneBookPage, FavouritesFillTheLowestFreeSlot) {
     EXPECT_EQ(SavedSetting({Section::Features, 144 + 3}), "Late");
 }
 
+TEST_F(PhoneBookPage, ListsThePhotosOnTheCardAndRemovesOnlyPlainDownloads) {
+    ASSERT_TRUE(util::MakeFolders(kContactPhotoFolder));
+    for (const char* name : {"ann.jpg", "bob.PNG", "notes.txt"}) {
+        ASSERT_TRUE(util::WriteFile(std::string(kContactPhotoFolder) + name, "picture"));
+    }
+    Reply page = browser.Get(kPath);
+    EXPECT_EQ(page["PhotoList"], "ann.jpg&bob.PNG&");
+    EXPECT_EQ(page["PhotoTypeList"], "0&1&");
+    EXPECT_EQ(page["PhotoNum"], "2");
+    EXPECT_EQ(page["CurUploadPhoto"], "Default");
+
+    ASSERT_TRUE(util::WriteFile("/tmp/download/face.jpg", "picture"));
+    Command("cProfileDelete=" + Fields({"../download/face.jpg"}) + "&cProfileDelete=/");
+    EXPECT_TRUE(util::Exists("/tmp/download/face.jpg"));
+    Command("cProfileDelete=" + Fields({"face.jpg"}));
+    EXPECT_FALSE(util::Exists("/tmp/download/face.jpg"));
+    EXPECT_THAT(bus.Take(), IsEmpty());
+}
+
 TEST_F(PhoneBookPage, ImportsOnlyAContactFile) {
     const std::string file =
         R"(<?xml version="1.0"?><Contacts><Group Name="Staff"/><Contact Name="Imported" Office="42" Group="Staff"/></Contacts>)";
