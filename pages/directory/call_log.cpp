@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kKinds = 5;  // 0 stands for all calls
 constexpr Address kLanAddress{Section::Status, 21};
-constexpr Section kCallHistory{36};
 
 struct PageCallLog {
     int id;
@@ -51,7 +50,7 @@ public:
             }
         }
         if (deleted) {
-            Broadcast(Message::SectionChanged, static_cast<int>(kCallHistory));
+            BroadcastSection(Section::CallHistory);
             rl_log_debug("CPhoneCallLogModel save and broadcast success");
         }
         return 0;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr Address kLanAddress{Section::Status, 21};
 constexpr Address kAccountUser{Section::Account0, 4};
-constexpr int kCallHistory = 36;
 
 std::optional<HISTORY_SUMMARY_T> g_call;
 
@@ -43,7 +42,7 @@ const sim::Command kHangUp("hangup", [](const sim::Words& words) {
     g_call.reset();
     SetDeviceStatus(DeviceStatus::Free);
     BroadcastSection(Section::Status);
-    Broadcast(Message::SectionChanged, kCallHistory);
+    BroadcastSection(Section::CallHistory);
     return logged == 0 ? 0 : 1;
 });
 
