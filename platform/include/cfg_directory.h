@@ -2,8 +2,8 @@
 // describes the contact files. Unless it says otherwise, a call returns 0, or -1 with nothing changed.
 #pragma once
 
+#include "platform/include/cfg_audio.h"
 #include "platform/include/records/directory.h"
-#include "platform/include/records/ringtones.h"
 
 // These files are the lists themselves, and may be packed or replaced directly. The contact file holds the groups too.
 constexpr const char* kContactFile = "/config/Phone/Contact/Contact.xml";
@@ -86,7 +86,7 @@ int cfg_del_history(int id);
 // Of one kind, or every call for 0.
 int cfg_del_all_history(int type);
 
-// ---- Ring tones: the built-in ones, then those that were uploaded, by name
+// ---- Uploaded ring tones, in kCustomRingToneFolder
 
 // Why an uploaded ring tone is refused.
 enum {
@@ -98,8 +98,6 @@ enum {
 constexpr int kMaxCustomRingtones = 10;
 constexpr int kMaxRingtoneBytes = 1024 * 1024;
 
-RINGTONE_DATA_T* cfg_get_ringtone_list();
-void cfg_destory_ringtone_list(RINGTONE_DATA_T* list);
 // Installs a WAV file of 16-bit PCM at 8000 or 16000 Hz, named as the file is, and replaces an upload of that name.
 int cfg_upload_ringtone(const char* path);
 // Only one that was uploaded.

@@ -56,8 +56,6 @@ int main(int argc, char** argv) {
         {"ringtones/Ring1.wav", {{660, 0.4}, {550, 0.4}, {0, 1.2}}},
         {"ringtones/Ring2.wav", {{523, 0.2}, {659, 0.2}, {784, 0.2}, {1047, 0.4}, {0, 1.0}}},
         {"ringtones/Ring3.wav", {{880, 0.1}, {0, 0.05}, {880, 0.1}, {0, 0.05}, {880, 0.1}, {0, 1.6}}},
-        {"ringtones/Ring4.wav", {{440, 0.3}, {494, 0.3}, {392, 0.6}, {0, 0.8}}},
-        {"ringtones/Ring5.wav", {{1000, 1.0}, {0, 1.0}}},
         {"rings/ringback.wav", {{425, 1.0}, {0, 4.0}}},
         {"rings/openlocksuccess.wav", {{784, 0.15}, {1047, 0.3}}},
         {"rings/openlockfailure.wav", {{330, 0.25}, {0, 0.05}, {262, 0.45}}},

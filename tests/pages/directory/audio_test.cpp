@@ -15,13 +15,13 @@ using TonePage = WebTest;
 
 TEST_F(RingTonePage, ListsUploadsAndDeletesTones) {
     Reply page = browser.Get(kRings);
-    EXPECT_EQ(page["TotalRingerFile"], "Ring1.wav&Ring2.wav&Ring3.wav&Ring4.wav&Ring5.wav&");
-    EXPECT_EQ(page["SystemRingNum"], "5");
+    EXPECT_EQ(page["TotalRingerFile"], "Ring1.wav&Ring2.wav&Ring3.wav&");
+    EXPECT_EQ(page["SystemRingNum"], "3");
 
     EXPECT_EQ(browser.Upload(kRings, "Door bell.wav", "x.wav", MakeWave(8000, 16)).Result(), "1");
     page = browser.Get(kRings);
     EXPECT_EQ(page["ImportRing"], "1");
-    EXPECT_EQ(page["RingNum"], "6");
+    EXPECT_EQ(page["RingNum"], "4");
     EXPECT_THAT(page["TotalRingerFile"], HasSubstr("Door`Dbell.wav&"));
 
     for (const auto& [name, wave, result] : {
@@ -44,8 +44,8 @@ TEST_F(RingTonePage, ListsUploadsAndDeletesTones) {
     // A built-in tone and a path stay.
     browser.Post(kRings,
                  {{"cDeleteFile", "Door bell.wav"}, {"cDeleteFile", "Ring1.wav"}, {"cDeleteFile", "../Ring1.wav"}});
-    EXPECT_EQ(browser.Get(kRings)["RingNum"], "14");
-    EXPECT_FALSE(util::Exists("/config/Ringtone/Door bell.wav"));
+    EXPECT_EQ(browser.Get(kRings)["RingNum"], "12");
+    EXPECT_FALSE(util::Exists("/config/Ringtones/Door bell.wav"));
 }
 
 TEST_F(RingTonePage, StoresDistinctiveRingsAndVolumes) {

@@ -1,12 +1,13 @@
-// The ring tones that the device can play: its built-in ones, and those that were uploaded.
+// The sounds that the device can play.
 #pragma once
 
 #include "platform/include/records/layout.h"
 
 struct RINGTONE_DATA_T {
-    int kind;  // 0 for a built-in tone, else one that was uploaded
-    char name[68];
+    int kind;       // 0 for one that came with the device, else one that was uploaded
+    char name[68];  // its file name
     RINGTONE_DATA_T* next;
 };
 RECORD_OFFSET(RINGTONE_DATA_T, name, 4);
 RECORD_OFFSET(RINGTONE_DATA_T, next, 72);
+RECORD_SIZE(RINGTONE_DATA_T, 76);
