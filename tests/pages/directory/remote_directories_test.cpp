@@ -55,11 +55,11 @@ TEST_F(BroadSoftPages, SaveTheEntryThatAPostNames) {
     for (const auto& [path, section] : {std::pair{kBooks, 20}, {kCallLogs, 38}}) {
         const std::string index = path == kBooks ? "cBSFTPhoneBookItem" : "cBSFTCallLogItem";
         browser.Post(path,
-                     {{index, "2"}, {"cDisplayName", "Office"}, {"cServer", "a&b"}, {"cPassword", "pw"}, {index, "1"}});
+                     {{index, "2"}, {"cDisplayName", "Office"}, {"cServer", "a&b"}, {"cPassword", "bs-secret-42"}, {index, "1"}});
         const Section at{section};
         EXPECT_EQ(SavedSetting({at, 32}), "Office");
         EXPECT_EQ(SavedSetting({at, 33}), "a&b");
-        EXPECT_EQ(SavedSetting({at, 36}), "pw");
+        EXPECT_EQ(SavedSetting({at, 36}), "bs-secret-42");
         EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 " + std::to_string(section) + " 0"));
 
         // Without an entry, or with one that is not there, nothing is stored.
@@ -78,6 +78,7 @@ TEST_F(BroadSoftPages, SaveTheEntryThatAPostNames) {
     EXPECT_EQ(logs["DisplayName"], "&&Office");
     EXPECT_EQ(logs["BSFTCALLLOGItemNum"], "3");
     EXPECT_FALSE(logs.Has("BSFTPhoneBookItem"));
+    EXPECT_THAT(Log(), Not(HasSubstr("bs-secret-42")));
 }
 
 }  // namespace
