@@ -173,7 +173,7 @@ int CPhoneBookModel::GetDivCfgData(PageValueMap& values, const std::string& divN
     } else if (divName == "divExportCsvContact") {
         const StoreList all(cfg_get_contact_summary(kAllContacts), cfg_destory_contact_summary);
         if (all.Empty()) rl_log_info("contact list is all empty!");
-        const bool written = cfg_write_export_contact(kCsvExport, all.begin().operator->()) == 0;
+        const bool written = cfg_write_export_contact(kCsvExport, all.Empty() ? nullptr : &*all.begin()) == 0;
         values.Put("ExportContact_Div", written ? ExportPacked(kCsvExport, kContactsArchive) : "");
         RemoveScratch(kCsvExport, "%s delete csv file failed!");
     } else if (divName == "divExportBlackList") {

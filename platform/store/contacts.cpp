@@ -130,6 +130,12 @@ bool NameTaken(const std::vector<Record>& records, std::string_view name, int ex
     return std::ranges::any_of(records, [&](const Record& r) { return r.id != exceptId && r.name == name; });
 }
 
+template <class Record>
+bool HasRepeatedName(const std::vector<Record>& records) {
+    std::set<std::string_view> names;
+    return !std::ranges::all_of(records, [&](const Record& r) { return names.insert(r.name).second; });
+}
+
 bool HasGroup(const Directory& directory, std::string_view name) {
     return name == kDefaultGroup ||
            std::ranges::any_of(directory.groups, [&](const auto& g) { return g.name == name; });
@@ -420,7 +426,14 @@ int cfg_mov_black_data(int id) {
     });
 }
 
-int cfg_upload_contact(const char* path) { return path != nullptr && DirectoryFile().Load(path) ? 0 : -1; }
+int cfg_upload_contact(const char* path) {
+    const auto directory = path != nullptr ? DirectoryFile().Load(path) : std::nullopt;
+    if (!directory) return -1;
+    if (directory->contacts.size() > kMaxContacts) return CFG_CONTACTS_FULL;
+    if (directory->groups.size() > kMaxGroups) return -1;
+    // Names tell the records apart, in a file as in the lists.
+    return HasRepeatedName(directory->contacts) || HasRepeatedName(directory->groups) ? CFG_CONTACT_EXISTS : 0;
+}
 
 int cfg_write_export_contact(const char* path, const CONTACT_SUMMARY_T* list) {
     if (path == nullptr) return -1;

@@ -221,10 +221,12 @@ TEST_F(PhoneBookPage, ImportsOnlyAContactFile) {
     EXPECT_EQ(page["GroupNameList"], "Staff&");
     EXPECT_THAT(bus.Take(), testing::Contains("all 0x1 35 0"));
 
-    for (const auto& [kind, name, data] : {std::tuple{"Contacts", "book.csv", file},
-                                           {"Other", "book.xml", file},
-                                           {"Contacts", "book.xml", std::string("<Contacts><Contact/></Contacts>")},
-                                           {"Contacts", "book.xml", std::string("not xml")}}) {
+    for (const auto& [kind, name, data] :
+         {std::tuple{"Contacts", "book.csv", file},
+          {"Other", "book.xml", file},
+          {"Contacts", "book.xml", std::string("<Contacts><Contact/></Contacts>")},
+          {"Contacts", "book.xml", std::string("not xml")},
+          {"Contacts", "book.xml", std::string(R"(<Contacts><Contact Name="A"/><Contact Name="A"/></Contacts>)")}}) {
         EXPECT_EQ(browser.Upload(kPath, kind, name, data).Result(), "3") << name << " " << data;
         EXPECT_EQ(browser.Get(kPath)["ImportContact"], "3");
     }
