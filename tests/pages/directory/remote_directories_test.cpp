@@ -54,8 +54,11 @@ TEST_F(LdapPage, StoresThePasswordWithoutEverShowingIt) {
 TEST_F(BroadSoftPages, SaveTheEntryThatAPostNames) {
     for (const auto& [path, section] : {std::pair{kBooks, 20}, {kCallLogs, 38}}) {
         const std::string index = path == kBooks ? "cBSFTPhoneBookItem" : "cBSFTCallLogItem";
-        browser.Post(path,
-                     {{index, "2"}, {"cDisplayName", "Office"}, {"cServer", "a&b"}, {"cPassword", "bs-secret-42"}, {index, "1"}});
+        browser.Post(path, {{index, "2"},
+                            {"cDisplayName", "Office"},
+                            {"cServer", "a&b"},
+                            {"cPassword", "bs-secret-42"},
+                            {index, "1"}});
         const Section at{section};
         EXPECT_EQ(SavedSetting({at, 32}), "Office");
         EXPECT_EQ(SavedSetting({at, 33}), "a&b");
