@@ -56,8 +56,10 @@ int CPhoneBookModel::GetCfgData(PageValueMap& values) {
     }
     values.Put("CurUploadPhoto", std::exchange(m_curUploadPhoto, "Default"));
 
-    rl_log_debug("%s get contacts number=%d", __func__, GetHiddenContactsData(values));
-    rl_log_debug("%s get groups number=%d", __func__, GetHiddenGroupsData(values));
+    const int contacts = GetHiddenContactsData(values);
+    rl_log_debug("%s get contacts number=%d", __func__, contacts);
+    const int groups = GetHiddenGroupsData(values);
+    rl_log_debug("%s get groups number=%d", __func__, groups);
 
     values.Put("AccountNum", kSipAccounts);
     values.Put("CurPage", m_contactPager.Page());

@@ -53,7 +53,7 @@ private:
     int GetHiddenGroupsData(PageValueMap& values);
     ShownList ChooseShownList() const;
 
-    // Posted items; each returns whether it changed the directory.
+    // Posted items that change the directory, whatever the store answers.
     void DeleteContacts(const std::string& value);
     void DeleteGroups(const std::string& value);
     void DeleteBlacklisted(const std::string& value);
