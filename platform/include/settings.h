@@ -28,6 +28,7 @@ enum class Section : int {
     DialReplace = 33,
     BlockOut = 34,
     Contacts = 35,
+    CallHistory = 36,  // only names a list, in broadcasts
     Tr069 = 37,
     BroadSoftCallLog = 38,
     Door = 51,

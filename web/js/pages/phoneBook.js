@@ -1,0 +1,152 @@
+// The phone book: one list of contacts at a time, the groups beside it, and editors for both.
+import { cellsOf, record } from '../device.js';
+import { rowsOf, setUpEditor, setUpList } from '../list.js';
+import { onValues, submit, values } from '../page.js';
+import { $, $$, button, el, setOptions, t } from '../ui.js';
+
+const LISTS = [['AllContacts', 'All contacts'], ['BlackList', 'Blacklist'], ['Favorites', 'Favourites']];
+const PRIORITIES = ['First', 'Second', 'Last'];
+const PAGE_SIZE = 10;
+
+const view = () => values.CurGroup;
+const inBlacklist = () => view() === 'BlackList';
+const inFavorites = () => view() === 'Favorites';
+
+// The device shows one list to every browser, so each command first names the list and the page that it was meant for.
+const here = () => [['cCurGroup', view()], ['cCurPage', values.CurPage]];
+const groupsHere = () => [['cCurGroupsPage', values.CurGroupsPage]];
+const quietly = { success: '' };
+
+const rings = () => cellsOf(values.RingerList, Number(values.RingerNum));
+const shownGroups = () => rowsOf(values, { id: 'GroupIdList', name: 'GroupNameList', ring: 'GroupRingList', description: 'GroupDescripList' });
+// Choices by index, as the device reads them: "Default", then the groups of the group page shown.
+const groupChoices = () => ['Default', ...shownGroups().map((group) => group.name)];
+const lines = () => {
+  const cells = cellsOf(values.RegisteredAccountList);
+  const choices = [];
+  for (let i = 0; i + 1 < cells.length; i += 2) choices.push([cells[i], cells[i] === '0' ? t('Automatic') : t('Account {0} ({1})', cells[i], cells[i + 1])]);
+  return choices;
+};
+const ringChoices = () => rings().map((name, index) => [index, index === 0 ? t('Automatic') : name]);
+const ringIndex = (name) => Math.max(0, rings().indexOf(name));
+const ids = (rows) => record(rows.map((row) => String(row.id)));
+
+// ---- Contacts
+
+const editContact = setUpEditor($('#contact-editor'));
+const contactForm = $('#contact-editor form');
+
+function openContact(row) {
+  const choices = groupChoices();
+  const chosen = row ? choices.indexOf(row.group) : Math.max(0, choices.indexOf(view()));
+  setOptions(contactForm.elements.group, [...choices.map((name, index) => [index, index === 0 ? t('No group') : name]),
+    ...(chosen < 0 ? [['', t('Keep “{0}”', row.group)]] : [])]);
+  setOptions(contactForm.elements.line, lines());
+  setOptions(contactForm.elements.ring, ringChoices());
+  for (const name of ['group', 'priority']) contactForm.elements[name].closest('label').hidden = inBlacklist();
+  const shown = row ? { ...row, group: chosen < 0 ? '' : chosen, ring: ringIndex(row.ring) } : { group: chosen, priority: 0, line: 0, ring: 0 };
+  const title = row ? t('Edit {0}', row.name) : inBlacklist() ? t('Add to the blacklist') : t('Add a contact');
+  editContact(title, shown, (edited) => {
+    const fields = [edited.name, edited.office, edited.mobile, edited.other, edited.priority, edited.line, edited.ring, edited.group, edited.floor];
+    const item = row ? ['cContactEdit', record([String(row.id), ...fields.map(String)])] : ['cContactAdd', record(fields.map(String))];
+    return submit([...here(), item]);
+  });
+}
+
+const contactRows = () => rowsOf(values, {
+  id: 'ContactId', name: 'ContactName', office: 'ContactOfficeNum', mobile: 'ContactMobileNum', other: 'ContactOtherNum',
+  floor: 'ContactFloor', group: 'ContactGroup', priority: 'ContactPriority', line: 'ContactAccount', ring: 'ContactRing',
+  photo: 'ContactPhoto',
+});
+
+// A picture from the memory card, when the contact has one.
+const photoOf = (row) => (row.photo ? el('img', { src: `/contactPhoto/${encodeURIComponent(row.photo)}`, alt: '', width: 40, height: 40 }) : '');
+
+const toBlacklist = ['Move to the blacklist', (rows) => submit([...here(), ['cMoveToBlackList', ids(rows)]], { success: 'Moved to the blacklist.' })];
+const fromBlacklist = ['Move back to the contacts', (rows) => submit([...here(), ['cMoveFromBlackList', ids(rows)]], { success: 'Moved back to the contacts.' })];
+
+setUpList($('#contact-list'), {
+  rows: contactRows,
+  label: (row) => row.name,
+  cells: (row) => [photoOf(row), row.name, row.office, row.mobile, row.other, row.floor, inBlacklist() || inFavorites() ? '' : row.group,
+    inBlacklist() || inFavorites() ? '' : t(PRIORITIES[row.priority] ?? row.priority),
+    lines().find(([line]) => line === row.line)?.[1] ?? row.line, row.ring],
+  actions: (row) => inFavorites() ? [] : [
+    button('Edit', () => openContact(row)),
+    ...(inBlacklist() ? [] : [button('Make favourite', () => submit([...here(), ['cMoveToFavorites', record([row.name, row.office, row.mobile, row.other, row.priority, row.line, '0', '0', row.floor])]], { success: 'Added to the favourites.' }))]),
+  ],
+  position: () => ({ page: values.CurPage, size: PAGE_SIZE, total: values.AllContactsNum }),
+  turn: (page) => submit([['cCurGroup', view()], ['cCurPage', page]], quietly),
+  remove: (chosen) => submit([...here(), [inBlacklist() ? 'cBlackListDelete' : 'cContactDelete', record(chosen.map(String))]], { success: 'Deleted.' }),
+  removeAll: () => submit([...here(), inBlacklist() ? ['cBlackListDelete', 'AllBlackList'] : ['cContactDelete', 'AllContacts']], { success: 'Deleted.' }),
+  bulk: [toBlacklist, fromBlacklist],
+});
+
+$('#add-contact').onclick = () => openContact(null);
+
+const shownList = $('#shown-list');
+shownList.onchange = () => submit([['cCurGroup', shownList.value], ['cCurPage', 0]], quietly);
+
+const search = $('#search');
+search.onsubmit = (event) => {
+  event.preventDefault();
+  const word = search.elements.word.value.trim();
+  // Only all contacts and the blacklist can be searched.
+  const list = inBlacklist() ? 'BlackList' : 'AllContacts';
+  submit([['cCurGroup', list], ['cCurPage', 0], word ? ['cContactSearchWord', word] : ['cContactSearchCancel', '1']], quietly);
+};
+$('#search-cancel').onclick = () => submit([['cCurGroup', view()], ['cContactSearchCancel', '1']], quietly);
+
+onValues(() => {
+  const groups = groupChoices().slice(1);
+  const choices = [...LISTS.map(([value, text]) => [value, t(text)]), ...groups.map((name) => [name, t('Group: {0}', name)])];
+  if (!choices.some(([value]) => value === view())) choices.push([view(), t('Group: {0}', view())]);
+  setOptions(shownList, choices);
+  shownList.value = view();
+  search.elements.word.value = values.ContactSearchWord ?? '';
+  const note = $('#search-note');
+  note.hidden = !values.ContactSearchWord;
+  note.textContent = t('Showing the entries whose name or number holds “{0}”.', values.ContactSearchWord ?? '');
+  $('#add-contact').hidden = inFavorites();
+  $('#add-contact').textContent = inBlacklist() ? t('Add to the blacklist') : t('Add a contact');
+  for (const control of $$('#contacts .actions button')) {
+    if (control.textContent === t(toBlacklist[0])) control.hidden = inBlacklist() || inFavorites();
+    if (control.textContent === t(fromBlacklist[0])) control.hidden = !inBlacklist();
+  }
+});
+
+// ---- Groups
+
+const editGroup = setUpEditor($('#group-editor'));
+const groupForm = $('#group-editor form');
+
+function openGroup(row) {
+  setOptions(groupForm.elements.ring, ringChoices());
+  const shown = row ? { ...row, ring: ringIndex(row.ring) } : { ring: 0 };
+  editGroup(row ? t('Edit {0}', row.name) : t('Add a group'), shown, (edited) => {
+    const fields = [edited.name, String(edited.ring), edited.description];
+    const item = row ? ['cGroupEdit', record([String(row.id), ...fields])] : ['cGroupAdd', record(fields)];
+    return submit([...groupsHere(), item]);
+  });
+}
+
+// "a&b&;c&;" gives the names of each group on the page.
+const membersOf = (key) => (values[key] ?? '').split(';').map((part) => cellsOf(part).join(', '));
+
+setUpList($('#group-list'), {
+  rows: () => {
+    const [first, second, last] = ['GroupFirstlyCalled', 'GroupSecondaryCalled', 'GroupLastlyCalled'].map(membersOf);
+    return shownGroups().map((group, i) => ({ ...group, first: first[i], second: second[i], last: last[i] }));
+  },
+  cells: (row) => [row.name, row.ring === 'Auto' || !row.ring ? t('Automatic') : row.ring, row.description, row.first, row.second, row.last],
+  actions: (row) => [
+    button('Show contacts', () => submit([['cCurGroup', row.name], ['cCurPage', 0]], quietly)),
+    button('Edit', () => openGroup(row)),
+  ],
+  position: () => ({ page: values.CurGroupsPage, size: PAGE_SIZE, total: values.GroupNum }),
+  turn: (page) => submit([['cCurGroupsPage', page]], quietly),
+  remove: (chosen) => submit([...groupsHere(), ['cGroupDelete', record(chosen.map(String))]], { success: 'Deleted.' }),
+  removeAll: () => submit([...groupsHere(), ['cGroupDelete', 'AllGroups']], { success: 'Deleted.' }),
+});
+
+$('#add-group').onclick = () => openGroup(null);
