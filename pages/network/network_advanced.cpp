@@ -150,7 +150,10 @@ public:
         if (runQos) RunScript("/app/scripts/qos.sh", "invoke qos script failed");
         // After this reply has gone out, both end; the device starts them again with the new settings.
         if (restartWebServer && saved == result::kOk) {
-            std::system("sleep 3 && killall -9 fcgiserver.fcgi &&killall -9 lighttpd &");  // NOLINT(cert-env33-c)
+            // NOLINTNEXTLINE(cert-env33-c): it must outlive this process, which it ends
+            if (std::system("sleep 3 && killall -9 fcgiserver.fcgi &&killall -9 lighttpd &") != 0) {
+                rl_log_err("cannot restart the web server");
+            }
         }
         if (saved != result::kOk) return saved;
         return needsReboot ? result::kNeedsReboot : result::kOk;
