@@ -135,3 +135,15 @@ browserTest('client certificates are trusted until deleted, and a web one is ser
   await page.getByRole('heading', { name: 'Certificates' }).waitFor();
   assert.equal(await servedName(device.port + 1), 'door.example');
 });
+
+browserTest('a change of the web server restarts it and the host, and the page finds its way back', async ({ page, device }) => {
+  const before = ['lighttpd', 'fcgiserver.fcgi'].map(device.pidOf);
+  await page.open(PAGES.networkA);
+  await page.field('HttpPort').fill('8080');
+  await page.button('Save').click();
+  await page.enterPassword();
+  await page.getByRole('heading', { name: 'Network services' }).waitFor();
+  assert.equal(device.get(17, 145), '8080');
+  const after = ['lighttpd', 'fcgiserver.fcgi'].map(device.pidOf);
+  assert.ok(after.every((pid, i) => pid && pid !== before[i]), `${before} became ${after}`);
+});

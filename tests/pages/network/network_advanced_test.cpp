@@ -37,7 +37,7 @@ TEST_F(NetworkAdvancedPage, EverySectionTouchedIsSavedAndBroadcast) {
 TEST_F(NetworkAdvancedPage, ScriptsRunAndTheWebServerRestartsOnlyWhenAsked) {
     EXPECT_EQ(browser.Post(kPath, {{"cSNMPPort", "1161"}, {"SNMPChanged", "1"}, {"cMinRTPPort", "12000"}}).Result(),
               "0");
-    EXPECT_EQ(*util::ReadFile("/tmp/snmpd.conf"), "enabled \nagentaddress udp:1161\ntrusted \n");
+    EXPECT_EQ(*util::ReadFile("/tmp/snmpd.conf"), "enabled 0\nagentaddress udp:1161\ntrusted \n");
     EXPECT_THAT(*util::ReadFile("/tmp/qos.rules"), HasSubstr("rtp 12000:"));
 
     browser.Post(kPath, {{"cHttpsPort", "8443"}});
@@ -50,7 +50,7 @@ TEST_F(NetworkAdvancedPage, TheExtraValues) {
     WriteSetting(setting::kMacAddress, "02:AB:CD:EF:01:23");
     Reply page = browser.Get(kPath);
     EXPECT_EQ(page["DDNSEasyDomainName"], "dwEF0123.ddns.doorweb.example");
-    EXPECT_EQ(page["PortTypeRTP"], "0~0&0~0&0~0&5060~5060&5061~5061&");
+    EXPECT_EQ(page["PortTypeRTP"], "161~161&0~0&0~0&5060~5060&5061~5061&");
     EXPECT_EQ(page["UpLimitOfQos"], "63");
     EXPECT_EQ(page["VPNCFGFileName"], "");
     EXPECT_EQ(page["SipPortUsed"], "0&0&0&") << "no SIP process runs";

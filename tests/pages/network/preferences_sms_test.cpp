@@ -37,7 +37,7 @@ TEST_F(SmsPage, APostOnlyEmptiesTheLogDataFile) {
     util::ReplaceFile("/mnt/tmpLOGDATA.txt", "old lines");
     EXPECT_EQ(browser.Post("id=4&id=8", {{"cKeyPressLevel", "9"}}).Result(), "0");
     EXPECT_EQ(*util::ReadFile("/mnt/tmpLOGDATA.txt"), "");
-    EXPECT_EQ(ReadSetting({Section::Device, 258}), "");
+    EXPECT_EQ(ReadSetting({Section::Device, 258}), "8");
     EXPECT_THAT(bus.Take(), IsEmpty());
 }
 

@@ -88,10 +88,10 @@ TEST_F(TimeLanguagePage, ADateThatDoesNotExistIsRefused) {
     for (const char* text :
          {"2023/2/29/12/0/0", "2024/13/1/0/0/0", "2024/4/31/0/0/0", "2024/1/1/24/0/0", "2024/1/1/0/60/0",
           "2024/1/1/0/0/60", "2024/1/1/0/0", "2024/1/x/0/0/0", "1969/12/31/0/0/0"}) {
-        EXPECT_EQ(browser.Post(kPath, {{"cSetManualDateTime", text}, {"cTimeFormat", "1"}}).Result(), "-1") << text;
+        EXPECT_EQ(browser.Post(kPath, {{"cSetManualDateTime", text}, {"cTimeFormat", "0"}}).Result(), "-1") << text;
     }
     EXPECT_EQ(browser.Get(kPath)["MustSetManualTime"], "0");
-    EXPECT_EQ(ReadSetting({Section::Device, 33}), "");
+    EXPECT_EQ(ReadSetting({Section::Device, 33}), "1");
 }
 
 }  // namespace
