@@ -8,7 +8,6 @@
 #include <openssl/x509.h>
 
 #include <array>
-#include <functional>
 
 #include "framework/pages/lists.h"
 #include "framework/pages/page.h"
@@ -114,12 +113,11 @@ std::optional<std::string> Expiry(const X509& certificate) {
     return asctime_r(&parts, written.data()) != nullptr ? std::optional<std::string>(written.data()) : std::nullopt;
 }
 
-using Field = std::function<std::optional<std::string>(const X509&)>;
-
-// "" when the file has no certificate.
-std::string FieldOf(const std::string& path, const Field& field) {
+// Each file is read once for the three columns; a file without a certificate has empty cells.
+void AddCertificateRow(Columns<3>& columns, const std::string& path) {
     const Certificate certificate = GetX509Obj(path);
-    return certificate ? field(*certificate).value_or("") : "";
+    const auto cell = [&](auto field) { return certificate ? field(*certificate).value_or("") : ""; };
+    columns.AddRow(cell(Issuer), cell(Subject), cell(Expiry));
 }
 
 std::string Md5Of(const std::string& path) { return FCGI_GetFileMD5(path).value_or(""); }
@@ -173,13 +171,14 @@ public:
     int GetCfgData(PageValueMap& values) override {
         const bool hasFactoryCert = util::Exists(kFactoryWebCert);
         if (!hasFactoryCert) rl_log_crit("original cert is not exist, please check phone!!!!");
-        const std::pair<const char*, Field> kLists[] = {
-            {"CertIssuedBy", Issuer}, {"CertIssuedTo", Subject}, {"CertExpiration", Expiry}};
-        for (const auto& [key, field] : kLists) {
-            std::string list = Cell(hasFactoryCert ? FieldOf(kWebCert, field) : "").Text() + "&";
-            for (int slot = 0; slot < kClientSlots; ++slot) list += Cell(FieldOf(SlotPath(slot), field)).Text() + "&";
-            values.Put(key, list);
+        Columns certificates("CertIssuedBy", "CertIssuedTo", "CertExpiration");
+        if (hasFactoryCert) {
+            AddCertificateRow(certificates, kWebCert);
+        } else {
+            certificates.AddRow("", "", "");
         }
+        for (int slot = 0; slot < kClientSlots; ++slot) AddCertificateRow(certificates, SlotPath(slot));
+        certificates.PutInto(values);
         values.Put("CertTotalNum", kClientSlots + 1);
         std::string used;
         for (const bool slot : ClientSlots()) used += slot ? "1&" : "0&";

@@ -1,7 +1,7 @@
 // The list of certificates with their delete buttons, and the choice of a client certificate's slot.
 import { cellsOf } from '../device.js';
 import { onValues, submit } from '../page.js';
-import { $, ask, button, el, setOptions, t } from '../ui.js';
+import { $, $$, ask, button, el, setOptions, t } from '../ui.js';
 
 const SLOTS = 10;
 const clientUpload = $('#client-upload');
@@ -27,6 +27,9 @@ onValues((values) => {
       el('td', {}, filled ? to[i + 1] : t('Empty')), el('td', {}, by[i + 1]), el('td', {}, expires[i + 1]),
       el('td', {}, filled ? button('Delete', () => remove(`cWebCertDelete${i}`, t('Delete client certificate {0}?', i + 1))) : '')));
   }
+  // The rows come after the page has labelled its tables' cells for the phone's narrow layout.
+  const headings = $$('#certificates thead th').map((heading) => heading.textContent);
+  for (const row of rows) [...row.cells].forEach((cell, i) => cell.tagName === 'TD' && (cell.dataset.label = headings[i]));
   $('#certificates tbody').replaceChildren(...rows);
   setOptions(slot, [['', t('The first free one')], ...used.map((filled, i) => [String(i), filled === '1' ? t('{0}, replacing the one there', i + 1) : String(i + 1)])]);
 });
