@@ -297,5 +297,8 @@ using CSecurityAView = PlainView<0, "securityA">;
 
 }  // namespace
 
+// Part of the library's exported interface. Nothing in the library calls it, and it does nothing.
+extern "C" void download_size_callback(unsigned int /*total*/, unsigned int /*done*/, unsigned int /*speed*/) {}
+
 EXPORT_SERVLET(createSecurityAModel, CSecurityAModel)
 EXPORT_SERVLET(createSecurityAView, CSecurityAView)
