@@ -10,7 +10,7 @@ install_packages() {
     local installed name group missing=() as_root=()
     installed=$'\n'$(dpkg-query --show --showformat '${Package} ${db:Status-Status}\n')$'\n'
     while read -r name group; do
-        [[ " $* " == *" $group "* && $installed != *$'\n'"$name installed"$'\n'* ]] || continue
+        [[ " $* " =~ \ (${group//,/|})\  && $installed != *$'\n'"$name installed"$'\n'* ]] || continue
         # Node.js often comes from elsewhere, and busybox from busybox-static.
         [[ $name =~ ^(nodejs|npm|busybox)$ ]] && command -v "${name%js}" >/dev/null && continue
         missing+=("$name")
@@ -49,7 +49,7 @@ build() {
         flock 9
         [[ -e build/$1/build.ninja ]] || echo "Building $1 (the first time takes a minute or two)" >&2
         {
-            { [[ -e build/$1/build.ninja ]] || cmake --preset "$1"; } && cmake --build --preset "$1"
+            { [[ build/$1/build.ninja -nt CMakePresets.json ]] || cmake --preset "$1"; } && cmake --build --preset "$1"
         } >"build/$1.log" 2>&1 9>&- || { cat "build/$1.log" >&2; exit 1; }
     ) 9>"$root/build/$1.lock"
 }

@@ -9,17 +9,28 @@ import { join } from 'node:path';
 import test from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 
 export const ROOT = fileURLToPath(new URL('../..', import.meta.url));
 export const PASSWORD = 'first pässword&=';
+
+/** The path of every page, from the tree of views. */
+export function pagePaths() {
+  const parents = [];
+  const tags = readFileSync(join(ROOT, 'web/views.xml'), 'utf8').matchAll(/<\/servlet>|<servlet dispatcher="(\w+)" id="(\d+)"/g);
+  return [...tags].flatMap(([, dispatcher, id]) => {
+    if (dispatcher === 'false') return [[...parents, `id=${id}`].join('&')];
+    if (id) parents.push(`id=${id}`);
+    else parents.pop();
+    return [];
+  });
+}
 
 const isFree = (port) => new Promise((resolve) => {
   const probe = createServer().once('error', () => resolve(false));
   probe.listen(port, '127.0.0.1', () => probe.close(() => resolve(true)));
 });
 
-async function freePorts() {
+export async function freePorts() {
   for (;;) {
     const port = 10000 + 2 * Math.floor(Math.random() * 10000);
     if ((await isFree(port)) && (await isFree(port + 1))) return port;
@@ -82,6 +93,8 @@ export class Device {
   ctlBytes = (...words) => execFileSync(join(ROOT, 'ctl'), ['--state', this.state, ...words.map(String)], { maxBuffer: Infinity });
   ctl = (...words) => this.ctlBytes(...words).toString().replace(/\n$/, '');
   get = (section, key) => this.ctl('get', section, key);
+  /** The live settings, or with "--saved" the saved ones, by "SECTION KEY". */
+  settings = (...options) => new Map([...this.ctl('dump', ...options).matchAll(/^(\d+)\t(\d+)\t(.*)$/gm)].map(([, section, key, value]) => [`${section} ${key}`, value]));
 }
 
 /** A page with the steps that every test needs. Script errors, policy violations and missing files go to `problems`. */
@@ -144,6 +157,7 @@ export function deviceTest(name, body) {
 export function browserTest(name, body, { loggedIn = true } = {}) {
   deviceTest(name, async (device) => {
     const executablePath = process.env.CHROMIUM ?? execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
+    const { chromium } = await import('playwright-core');
     const browser = await chromium.launch({ executablePath, args: ['--disable-gpu', '--disable-quic'] });
     const problems = [];
     try {

@@ -1,0 +1,70 @@
+import assert from 'node:assert/strict';
+import { browserTest, eventually } from './device.mjs';
+
+const PAGES = {
+  relay: 'id=130&id=1', webRelay: 'id=130&id=2', input: 'id=130&id=3', wiegand: 'id=130&id=4', buttons: 'id=130&id=6',
+  leds: 'id=130&id=7', door: 'id=130&id=8', motion: 'id=130&id=9', events: 'id=130&id=10', hardware: 'id=130&id=11',
+  api: 'id=130&id=12', cloud: 'id=130&id=13',
+};
+
+browserTest('every door page opens, at desktop and at phone width', async ({ page }) => {
+  for (const [name, path] of Object.entries(PAGES)) {
+    await page.open(path);
+    await page.shot(`door-${name}`);
+  }
+  await page.setViewportSize({ width: 375, height: 700 });
+  await page.emulateMedia({ colorScheme: 'dark' });
+  for (const name of ['relay', 'webRelay', 'input', 'buttons', 'leds']) {
+    await page.open(PAGES[name]);
+    await page.shot(`door-${name}-phone`);
+  }
+});
+
+browserTest('a relay is switched, and a door input is seen to open without a reload', async ({ page, device }) => {
+  await page.open(PAGES.relay);
+  assert.equal(await page.locator('#relay-a').textContent(), 'Idle');
+  await page.field('RelayAType').selectOption('1');
+  assert.equal(await page.save(), 'Saved.');
+  await page.locator('#relay-a', { hasText: 'Active' }).waitFor();
+  assert.equal(device.get(51, 155), '1');
+
+  await page.open(PAGES.input);
+  assert.equal(await page.locator('#door-a').textContent(), 'Closed');
+  device.ctl('input', 0, 1);
+  await page.locator('#door-a', { hasText: 'Open' }).waitFor();
+  assert.equal(await page.locator('#door-b').textContent(), 'Closed');
+  device.ctl('input', 0, 0);
+  await page.locator('#door-a', { hasText: 'Closed' }).waitFor();
+});
+
+browserTest('a web relay row keeps a request with "&" and "="', async ({ page, device }) => {
+  const request = 'state.cgi?relay1=1&pulse=2&note=a`b';
+  await page.open(PAGES.webRelay);
+  await page.field('WebRelayAction3').fill(request);
+  await page.field('WebRelayKey3').fill('*5');
+  assert.equal(await page.save(), 'Saved.');
+  assert.deepEqual([69, 70].map((key) => device.get(51, key)), [request, '*5']);
+
+  await page.open(PAGES.webRelay);
+  assert.equal(await page.field('WebRelayAction3').inputValue(), request);
+  assert.equal(await page.field('WebRelayAction4').inputValue(), '');
+});
+
+browserTest('a delivery test says that it is running, and then what came of it', async ({ page }) => {
+  await page.open(PAGES.events);
+  await page.button('Send a test picture').click();
+  await page.getByText('Sending…').waitFor();
+  await page.getByText('Answer: Not sent: a simulated door station delivers nothing').waitFor();
+  await eventually(async () => (await page.button('Send a test e-mail').getAttribute('aria-busy')) === null);
+});
+
+browserTest('a post that touches two sections survives a power cut', async ({ page, device }) => {
+  await page.open(PAGES.buttons);
+  await page.field('RobinCallEnable').check();
+  await page.field('ChimeBell').check();
+  await page.field('SoftKeyValue2').fill('204');
+  assert.equal(await page.save(), 'Saved.');
+  await device.stop('SIGKILL');
+  await device.start();
+  assert.deepEqual([device.get(24, 496), device.get(51, 244), device.get(30, 289), device.get(30, 288)], ['1', '1', '204', '10']);
+});

@@ -1,0 +1,19 @@
+#include "tests/support/samples.h"
+
+#include <sstream>
+
+#include "tests/support/device.h"
+
+Sample Sample::Parse(std::string_view text) {
+    Sample sample;
+    std::string packedName;
+    std::istringstream(TakeLine(text)) >> sample.path >> sample.kind >> sample.name >> packedName;
+    sample.data = packedName.empty() ? std::string(text) : MakeArchive({{packedName, std::string(text)}});
+    return sample;
+}
+
+std::string TakeLine(std::string_view& text) {
+    const std::string line(text.substr(0, text.find('\n')));
+    text.remove_prefix(std::min(text.size(), line.size() + 1));
+    return line;
+}

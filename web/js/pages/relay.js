@@ -1,0 +1,16 @@
+import { cellsOf } from '../device.js';
+import { onValues, poll, show } from '../page.js';
+import { $, t } from '../ui.js';
+
+const lamps = (ids, prefix, state) => ids.forEach((id, i) => show($(`#${id}`), String(state.slice(prefix.length).includes('AB'[i]) ? 1 : 0)));
+
+onValues((values) => {
+  const ids = cellsOf(values.ScheduleIDList);
+  const names = cellsOf(values.ScheduleNameList);
+  $('#schedules').textContent = ids.length
+    ? t('Schedules: {0}', ids.map((id, i) => `${id} ${names[i]}`).join(', '))
+    : t('There are no schedules yet.');
+});
+
+poll('divRelayStatus', (reply) => lamps(['relay-a', 'relay-b'], 'relay', reply.RelayStatus_Div ?? ''));
+poll('divDoorStatus', (reply) => lamps(['door-a', 'door-b'], 'door', reply.DoorStatus_Div ?? ''));
