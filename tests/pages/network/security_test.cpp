@@ -98,9 +98,10 @@ TEST_F(SecurityPage, TheSettingsAreStoredAndTheTimeOutAppliedAtOnce) {
         EXPECT_EQ(SavedSetting(setting::kSessionTimeOut), posted);
         EXPECT_EQ(CHttpSessionManager::GetInstance()->GetMaxInactiveInterval(), applied);
     }
-    browser.Post(kPath, {{"cUserAccountStatus", "1"}, {"cSystemPassword", "4321"}, {"cNewPasswd", "x"}});
+    browser.Post(kPath, {{"cUserAccountStatus", "1"}, {"cSystemPassword", "sys-secret-4321"}, {"cNewPasswd", "x"}});
     EXPECT_EQ(SavedSetting(setting::kSecondWebAccountEnabled), "1");
-    EXPECT_EQ(SavedSetting({Section::Door, 25}), "4321");
+    EXPECT_EQ(SavedSetting({Section::Door, 25}), "sys-secret-4321") << "other processes read it as it is";
+    EXPECT_THAT(Log(), Not(HasSubstr("sys-secret")));
     EXPECT_EQ(browser.Get(kPath)["SetPwdStatus"], "-1");
     EXPECT_THAT(bus.Take(), IsEmpty());
 }
