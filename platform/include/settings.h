@@ -32,6 +32,7 @@ enum class Section : int {
     Tr069 = 37,
     BroadSoftCallLog = 38,
     Door = 51,
+    Onvif = 53,
 };
 
 struct Address {

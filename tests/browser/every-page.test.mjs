@@ -13,6 +13,10 @@ const DEVICES = 3;
  *   notShown   fields that are write-only without being passwords
  */
 const SPECIAL = {
+  // An address must fit its mask.
+  'id=2&id=1': { type: { LANIPAddr: '10.9.1.7', LANSubnetMask: '255.255.0.0', RouterIPAddr: '10.8.1.1', RouterSubnetMask: '255.255.254.0' } },
+  // The manual time becomes the clock, not a setting.
+  'id=4&id=1': { type: { ManualTime: null } },
 };
 
 /** In the browser: gives each field of a form a new value that it accepts, and returns them. */

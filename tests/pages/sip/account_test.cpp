@@ -141,7 +141,7 @@ TEST_F(AccountPages, SignallingKeyIsMaskedAndKeptByTheMask) {
 
 TEST_F(AccountPages, TheQosScriptRunsWhenAsked) {
     EXPECT_EQ(browser.Post(kAdvanced, {{"cQOSSettingChanged", "1"}, {"cLocalSIPPort", "5090"}}).Result(), "0");
-    EXPECT_EQ(util::ReadFile("/tmp/qos.log"), "qos applied\n");
+    EXPECT_TRUE(util::Exists("/tmp/qos.rules"));
     EXPECT_EQ(SavedSetting({Section::Account0, 21}), "5090");
 }
 

@@ -1,0 +1,122 @@
+#include "framework/sessions/session_manager.h"
+#include "tests/support/web_test.h"
+
+namespace {
+
+constexpr const char* kPath = "id=7&id=1";
+constexpr Address kAdminPassword = setting::kFirstWebAccount + 1;
+constexpr Address kUserPassword = setting::kSecondWebAccount + 1;
+
+class SecurityPage : public WebTest {
+protected:
+    static std::vector<Pair> Change(const std::string& user, const std::string& current, const std::string& next) {
+        return {{"cUserName", user}, {"cCurrentPasswd", current}, {"cNewPasswd", next}};
+    }
+
+    static Browser LoggedIn(const std::string& user) {
+        Browser other;
+        other.address = "192.0.2.77";
+        EXPECT_FALSE(other.LogIn(user).IsLoginPage());
+        return other;
+    }
+};
+
+TEST_F(SecurityPage, AnAdministratorSeesBothAccountsAndAUserOnlyTheOwn) {
+    const Reply admin = browser.Get(kPath);
+    EXPECT_EQ(admin["UserNameList"], "admin&user&");
+    EXPECT_EQ(admin["UserNum"], "2");
+    EXPECT_EQ(admin["UserType"], "admin");
+    EXPECT_EQ(admin["UserName"], "admin");
+    EXPECT_EQ(admin["SessionTimeOutValue"], "14400");
+
+    WriteNumber(setting::kSecondWebAccountEnabled, 1);
+    const Reply user = LoggedIn("user").Get(kPath);
+    EXPECT_EQ(user["UserNameList"], "user");
+    EXPECT_EQ(user["UserNum"], "1");
+    EXPECT_EQ(user["UserType"], "user");
+    EXPECT_THAT(user.text, HasSubstr("change-password")) << "the form to change it";
+}
+
+TEST_F(SecurityPage, TheSecondAccountsSwitchShowsWhatTheLoginDoes) {
+    EXPECT_EQ(browser.Get(kPath)["UserAccountStatus"], "0");
+    WriteSetting(setting::kSecondWebAccountEnabled, "");
+    EXPECT_EQ(browser.Get(kPath)["UserAccountStatus"], "1");
+    EXPECT_FALSE(LoggedIn("user").Get(kPath).IsLoginPage());
+}
+
+TEST_F(SecurityPage, ChangingTheOwnPasswordStoresAHashAndEndsEverySession) {
+    Browser other = LoggedIn("admin");
+    EXPECT_EQ(browser.Post(kPath, Change("admin", Browser::kFirstPassword, "n3w & secret")).Result(), "1");
+    EXPECT_TRUE(browser.Get(kPath).IsLoginPage());
+    EXPECT_TRUE(other.Get(kPath).IsLoginPage());
+
+    const std::string stored = SavedSetting(kAdminPassword);
+    EXPECT_THAT(stored, testing::StartsWith("pbkdf2-sha256$"));
+    EXPECT_THAT(stored, Not(HasSubstr("n3w")));
+    EXPECT_THAT(Log(), Not(HasSubstr("n3w")));
+    EXPECT_TRUE(browser.LogIn("admin", Browser::kFirstPassword).IsLoginPage());
+    EXPECT_FALSE(browser.LogIn("admin", "n3w & secret").IsLoginPage());
+
+    EXPECT_EQ(browser.Post(kPath, Change("admin", "n3w & secret", "third")).Result(), "1") << "a hash is verified";
+    EXPECT_FALSE(other.LogIn("admin", "third").IsLoginPage());
+}
+
+TEST_F(SecurityPage, AnAdministratorChangesTheOtherAccountAndStaysLoggedIn) {
+    EXPECT_EQ(browser.Post(kPath, Change("user", Browser::kFirstPassword, "other")).Result(), "0");
+    const Reply shown = browser.Get(kPath);
+    EXPECT_EQ(shown["SetPwdStatus"], "1");
+    EXPECT_EQ(shown["UserName"], "user");
+    EXPECT_EQ(browser.Get(kPath)["UserName"], "admin");
+    EXPECT_THAT(SavedSetting(kUserPassword), testing::StartsWith("pbkdf2-sha256$"));
+}
+
+TEST_F(SecurityPage, RefusedChangesStoreNothingAndEndNoSession) {
+    const struct {
+        std::vector<Pair> pairs;
+        const char* result;
+    } kCases[] = {
+        {Change("admin", Browser::kFirstPassword, Browser::kFirstPassword), "-2"},
+        {Change("admin", "wrong", "next"), "-1"},
+        {Change("admin", "wrong", Browser::kFirstPassword), "-1"},
+        {Change("nobody", Browser::kFirstPassword, "next"), "-1"},
+        {{{"cCurrentPasswd", Browser::kFirstPassword}, {"cUserName", "admin"}, {"cNewPasswd", "next"}}, "-1"},
+        {{{"cUserName", "admin"}, {"cNewPasswd", "next"}}, "-1"},
+        {{{"cUserName", "admin"}, {"cCurrentPasswd", Browser::kFirstPassword}}, "0"},
+    };
+    const std::string before = ReadSetting(kAdminPassword);
+    for (const auto& [pairs, result] : kCases) {
+        SCOPED_TRACE(result);
+        EXPECT_EQ(browser.Post(kPath, pairs).Result(), "0");
+        EXPECT_EQ(browser.Get(kPath)["SetPwdStatus"], result);
+        EXPECT_EQ(ReadSetting(kAdminPassword), before);
+    }
+}
+
+TEST_F(SecurityPage, TheSettingsAreStoredAndTheTimeOutAppliedAtOnce) {
+    for (const auto& [posted, applied] : {std::pair{"600", 600}, {"0", 0}, {"-5", -5}, {"soon", 0}}) {
+        EXPECT_EQ(browser.Post(kPath, {{"cSessionTimeOutValue", posted}}).Result(), "0");
+        EXPECT_EQ(SavedSetting(setting::kSessionTimeOut), posted);
+        EXPECT_EQ(CHttpSessionManager::GetInstance()->GetMaxInactiveInterval(), applied);
+    }
+    browser.Post(kPath, {{"cUserAccountStatus", "1"}, {"cSystemPassword", "sys-secret-4321"}, {"cNewPasswd", "x"}});
+    EXPECT_EQ(SavedSetting(setting::kSecondWebAccountEnabled), "1");
+    EXPECT_EQ(SavedSetting({Section::Door, 25}), "sys-secret-4321") << "other processes read it as it is";
+    EXPECT_THAT(Log(), Not(HasSubstr("sys-secret")));
+    EXPECT_EQ(browser.Get(kPath)["SetPwdStatus"], "-1");
+    EXPECT_THAT(bus.Take(), IsEmpty());
+}
+
+TEST_F(SecurityPage, WithoutALoginOnlyThePasswordChanges) {
+    Browser stranger;
+    stranger.address = "192.0.2.99";
+    std::vector<Pair> pairs = Change("admin", Browser::kFirstPassword, "fresh");
+    pairs.push_back({"cSessionTimeOutValue", "5"});
+    pairs.push_back({"cSystemPassword", "1"});
+    EXPECT_EQ(stranger.Post(kPath, pairs, "ModifyPwd").Result(), "0");
+    EXPECT_EQ(ReadSetting(setting::kSessionTimeOut), "14400");
+    EXPECT_EQ(ReadSetting({Section::Door, 25}), "");
+    EXPECT_FALSE(stranger.LogIn("admin", "fresh").IsLoginPage());
+    EXPECT_FALSE(browser.Get(kPath).IsLoginPage()) << "no session was compared or ended";
+}
+
+}  // namespace
