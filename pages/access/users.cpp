@@ -359,11 +359,12 @@ private:
             SaveSection(Section::Door);
             BroadcastSection(Section::Door);
         };
-        learn(1);
+        // A card that comes as soon as the reader is told to learn must not be cleared away.
         {
             const std::scoped_lock lock(m_cardMutex);
             m_cardCode.clear();
         }
+        learn(1);
         std::string code;
         for (int check = 0; check < kCardChecks; ++check) {
             {

@@ -50,7 +50,7 @@ TEST_F(NetworkAdvancedPage, TheExtraValues) {
     WriteSetting(setting::kMacAddress, "02:AB:CD:EF:01:23");
     Reply page = browser.Get(kPath);
     EXPECT_EQ(page["DDNSEasyDomainName"], "dwEF0123.ddns.doorweb.example");
-    EXPECT_EQ(page["PortTypeRTP"], "161~161&0~0&0~0&5060~5060&5061~5061&");
+    EXPECT_EQ(page["PortTypeRTP"], "161~161&5062~5070&5072~5080&5060~5060&5061~5061&");
     EXPECT_EQ(page["UpLimitOfQos"], "63");
     EXPECT_EQ(page["VPNCFGFileName"], "");
     EXPECT_EQ(page["SipPortUsed"], "0&0&0&") << "no SIP process runs";

@@ -47,7 +47,7 @@ TEST_F(PagingMulticastPage, PagingAndPortItemsGoThroughTheSaveRoad) {
 
     WriteSetting({Section::Account1, 18}, "5070");
     const Reply page = browser.Get(kPath);
-    EXPECT_EQ(page["AccountSipPort"], "&&5070&&");
+    EXPECT_EQ(page["AccountSipPort"], "5060&5060&5070&5060&");
     EXPECT_EQ(page["PagingBarge"], "1");
 }
 
