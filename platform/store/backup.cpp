@@ -52,7 +52,7 @@ bool CopyConfigFiles(const std::string& target) {
             entry.disable_recursion_pending();
             continue;
         }
-        const std::string copy = target + "/" + relative;
+        const std::string copy = std::string(target).append("/").append(relative);
         const bool copied = entry->is_directory()      ? util::MakeFolders(copy)
                             : entry->is_regular_file() ? util::CopyFile(entry->path(), copy)
                                                        : true;
