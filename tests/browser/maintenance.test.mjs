@@ -1,7 +1,8 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { browserTest } from './device.mjs';
 
 const FIRMWARE = 'id=6&id=1';
@@ -9,8 +10,8 @@ const BACKUP = 'id=6&id=2';
 const LIFT = 'id=130&id=5';
 const RESTART = { timeout: 180_000 };
 
-async function chooseImage(page, device, { damaged = false } = {}) {
-  const image = device.ctlBytes('firmware', '2.0.0', 8 << 20);
+async function chooseImage(page, device, { damaged = false, size = 8 << 20 } = {}) {
+  const image = device.ctlBytes('firmware', '2.0.0', size);
   if (damaged) image[4 << 20] ^= 1;
   const path = join(device.state, 'new.rom');
   writeFileSync(path, image);
@@ -20,11 +21,29 @@ async function chooseImage(page, device, { damaged = false } = {}) {
   await page.answer('Upgrade');
 }
 
+/** The host's own memory, in KiB, as long as the process lives. */
+function anonymousMemory(pid) {
+  try {
+    return Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/RssAnon:\s+(\d+)/)[1]);
+  } catch {
+    return undefined;
+  }
+}
+
 browserTest('an upgrade shows its progress, reboots and comes back with the new firmware', async ({ page, device }) => {
-  await chooseImage(page, device);
+  const host = device.pidOf('fcgiserver.fcgi');
+  await page.open(FIRMWARE);
+  const before = anonymousMemory(host);
+  let peak = before;
+  const sampling = (async () => {
+    for (let now; (now = anonymousMemory(host)) !== undefined; await sleep(10)) peak = Math.max(peak, now);
+  })();
+  await chooseImage(page, device, { size: 60 << 20 });
   await page.locator('dialog progress').waitFor();
   await page.shot('firmware-upgrading');
   await page.locator('#login').waitFor(RESTART);
+  await sampling;
+  assert.ok(peak - before < 1024, `a 60 MiB image raised the host's memory by ${peak - before} KiB`);
   await page.enterPassword();
   await page.getByRole('link', { name: 'Status' }).click();
   await page.locator('[data-value=FirmwareVersion]', { hasText: '2.0.0' }).waitFor();
