@@ -1,5 +1,6 @@
 // The upgrader: installs the firmware image that the web process has put into the shared image area, and reboots into
-// it. The host starts it once an image is there, or once it has given up on one.
+// it. The host starts it once an image is there, or once it has given up on one. The image area's state is the web
+// process's word to it, and it only reads it.
 #include <chrono>
 #include <thread>
 
@@ -44,7 +45,6 @@ int main() {
     const auto version = ReadImage();
     if (!version) {
         rl_log_err("upgrader: the image is damaged, firmware %s stays", installed.c_str());
-        libupd_set_state(memory, LIBUPD_IMAGE_BAD);
         Answer(UpgraderReport::BadImage);
         return 1;
     }
@@ -56,6 +56,5 @@ int main() {
         Answer(UpgraderReport::WriteFailed);
         return 1;
     }
-    libupd_set_state(memory, LIBUPD_NO_IMAGE);
     return rl_system_ex("reboot", 5, RL_ERR) == 0 ? 0 : 1;
 }
