@@ -1,8 +1,8 @@
 // The firmware upgrade: prepare the device, send the image, and follow it through the reboot.
-import { addressOf } from '../device.js';
+import { addressOf, request } from '../device.js';
 import { chosenFile, sendFile } from '../files.js';
-import { awaitRestart, fragment, leave, poll } from '../page.js';
-import { $, ask, busy, notify, showProgress, t } from '../ui.js';
+import { awaitRestart, fragment, leave } from '../page.js';
+import { $, ask, busy, notify, showProgress, sleep, t } from '../ui.js';
 
 const REFUSED = {
   '-1': 'The firmware cannot be upgraded now: the door station is in a call, or could not stop its other work.',
@@ -12,15 +12,22 @@ const REFUSED = {
 };
 const ACCEPTED = '1';
 
-/** The upgrade check once the upgrader has answered, or null when the device has stopped answering polls. */
+const FAILED_STATE = '3'; // of the phone-in-use page
+
+/** The upgrade check once the upgrader has answered, or null when the device no longer answers polls. */
 async function upgraderAnswer() {
-  let answer = null;
-  await poll('divUpgradeStatus', (reply) => {
-    if (['2', '3', '4'].includes(reply.Status_Div)) return true;
-    answer = reply.Status_Div;
-    return false;
-  }, { interval: 500 });
-  return answer;
+  for (;;) {
+    await sleep(500);
+    const reply = await fragment('divUpgradeStatus', { quiet: true });
+    if (!reply) return null;
+    if (!['2', '3', '4'].includes(reply.Status_Div)) return reply.Status_Div;
+  }
+}
+
+/** A device in its failed state answers with the page that says why; one that is rebooting does not answer at all. */
+async function hasFailed() {
+  const reply = await request(addressOf('id=9')).catch(() => ({}));
+  return reply.PhoneUsing === FAILED_STATE;
 }
 
 async function upgrade(file) {
@@ -32,14 +39,14 @@ async function upgrade(file) {
   let reply;
   try {
     reply = await sendFile(addressOf('id=6&id=1'), '&Operation=Upgrade&', file, progress.update);
-  } catch (error) {
+  } catch {
     reply = {};
   } finally {
     progress.close();
   }
   // A refused image leaves the device in its failed state, whose page says why and offers the reboot.
   const check = reply.UpgradeStatus ?? (await upgraderAnswer());
-  if (check !== ACCEPTED) return leave();
+  if (check !== ACCEPTED && (check !== null || (await hasFailed()))) return leave();
   await awaitRestart(t('Installing the new firmware. The door station reboots when it is done…'));
 }
 
