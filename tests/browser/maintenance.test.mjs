@@ -142,3 +142,11 @@ browserTest('the maintenance pages at desktop and phone width', async ({ page, d
     await page.shot(`${name}-phone`);
   }
 });
+
+browserTest('provisioning at once is followed to its end, which says that nothing was fetched', async ({ page }) => {
+  await page.open(BACKUP);
+  assert.equal(await page.told(() => page.button('Provision now').click()), 'Provisioning failed: No provisioning server is set.');
+  await page.field('ManualUpdateURL').fill('http://192.0.2.1/door.cfg');
+  assert.equal(await page.save(), 'Saved.');
+  assert.match(await page.told(() => page.button('Provision now').click()), /Nothing was fetched: http:\/\/192\.0\.2\.1\/door\.cfg could not be reached/);
+});

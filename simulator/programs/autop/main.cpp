@@ -37,7 +37,7 @@ void Provision() {
     if (!IsPlainUrl(url)) return Report(ProvisioningReport::Failed, "The provisioning server's URL is not valid.");
 
     util::Remove(kFetched);
-    const std::string fetch = "busybox wget -q -O " + std::string(kFetched) + " '" + url + "'";
+    const std::string fetch = "busybox wget -q -T 10 -O " + std::string(kFetched) + " '" + url + "'";
     if (rl_system_ex(fetch.c_str(), kFetchSeconds, RL_INFO) != 0) {
         util::Remove(kFetched);
         return Report(ProvisioningReport::Failed, "Nothing was fetched: " + url + " could not be reached.");
