@@ -148,22 +148,30 @@ bool CarryOutImport() {
     for (const std::string_view name : util::Split(*marker, '\n')) {
         if (!name.empty()) brought.emplace_back(name);
     }
+    const fs::path config(kConfig);
+    const fs::path staging(kStagedImport);
+    const fs::path unitOwn(kUnitCertificates);  // "Cert/Server"
+    const std::string certificates = unitOwn.parent_path();
+
     for (const std::string& name : util::ListFolder(kConfig)) {
-        const bool keep = name == ".import" || std::ranges::find(brought, name) != brought.end();
-        if (!keep && !util::Remove(std::string(kConfig) + "/" + name)) return false;
+        if (name == staging.filename() || std::ranges::find(brought, name) != brought.end()) continue;
+        if (name != certificates) {
+            if (!util::Remove(config / name)) return false;
+            continue;
+        }
+        for (const std::string& inner : util::ListFolder(config / name)) {
+            if (inner != unitOwn.filename() && !util::Remove(config / name / inner)) return false;
+        }
     }
     for (const std::string& name : brought) {
-        const std::string staged = std::string(kStagedImport) + "/" + name;
-        if (!util::Exists(staged)) continue;  // carried out by a boot that was cut short
-        const std::string live = std::string(kConfig) + "/" + name;
-        const std::string unitOwn = std::string(kConfig) + "/" + kUnitCertificates;
-        const std::string stagedUnitOwn = std::string(kStagedImport) + "/" + kUnitCertificates;
-        if (name == fs::path(kUnitCertificates).begin()->string() && util::Exists(unitOwn) &&
-            (!util::MakeFolders(fs::path(stagedUnitOwn).parent_path()) ||
-             rename(unitOwn.c_str(), stagedUnitOwn.c_str()) != 0)) {
+        if (!util::Exists(staging / name)) continue;  // carried out by a boot that was cut short
+        const bool keepsUnitOwn = name == certificates && util::Exists(config / unitOwn);
+        if (keepsUnitOwn && (!util::MakeFolders(staging / certificates) ||
+                             rename((config / unitOwn).c_str(), (staging / unitOwn).c_str()) != 0)) {
             return false;
         }
-        if (!util::Remove(live) || rename(staged.c_str(), live.c_str()) != 0) return false;
+        if (!util::Remove(config / name) || rename((staging / name).c_str(), (config / name).c_str()) != 0)
+            return false;
     }
     rl_log_info("store: the imported configuration is in place");
     return util::Remove(kStagedImport) && util::Remove(ImportMarker());
