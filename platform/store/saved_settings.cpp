@@ -5,6 +5,7 @@
 #include "platform/include/util/files.h"
 #include "platform/include/util/text.h"
 #include "platform/runtime/folders.h"
+#include "platform/store/backup.h"
 #include "platform/store/database.h"
 
 namespace store {
@@ -97,6 +98,7 @@ void WriteSaved(const Settings& settings) {
 
 bool Boot() {
     if (util::Exists(ResetMarker()) && !ResetToFactory()) return false;
+    if (!CarryOutImport()) return false;
     // Without its saved settings the device would come up with its first password, so it rather stays down.
     if (!CreateTables() || !Query("SELECT * FROM settings").Run()) return false;
 

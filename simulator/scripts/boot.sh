@@ -33,6 +33,8 @@ make_network() {
     ip address add 192.0.2.10/24 dev eth0
     ip link set eth0 up
     ip link set veth0 up
+    # The gateway stands at the cable's far end and answers nothing, so what is sent to it leaves by eth0.
+    /usr/bin/ip neigh replace 192.0.2.1 lladdr 02:00:00:00:00:01 dev eth0 nud permanent
 }
 
 # Puts a file in place unless there is one. A full disk does not stop the boot.

@@ -1,0 +1,177 @@
+#include "framework/messages/msg_action.h"
+#include "platform/include/filecrypto.h"
+#include "platform/store/backup.h"
+#include "tests/support/web_test.h"
+
+namespace {
+
+constexpr const char* kPath = "id=6&id=2";
+constexpr Address kUrl{Section::Provisioning, 1};
+constexpr Address kAesKey{Section::Provisioning, 32};
+
+class ProvisioningPage : public WebTest {
+protected:
+    std::string Poll() { return browser.Fragment(kPath, "divUpgradeStatus")["AutoPStatus_Div"]; }
+    std::string Export(const std::string& div) { return browser.Fragment(kPath, div)["ExportConfig_Div"]; }
+    static std::string Downloaded(const std::string& link) {
+        return "/tmp/download/" + link.substr(link.rfind('/') + 1);
+    }
+};
+
+TEST_F(ProvisioningPage, SavesTellsTheLogProcessFirstAndKeepsSecrets) {
+    const Reply reply = browser.Post(kPath, {{"cManualUpdateURL", "http://p/a b"},
+                                             {"cServerPwd", Base64("pw&1")},
+                                             {"cRemoteSystemServer", "10.0.0.2"},
+                                             {"cRemoteSystemServer", "10.0.0.3"}});
+    EXPECT_EQ(reply.Result(), "0");
+    EXPECT_EQ(SavedSetting(kUrl), "http://p/a b");
+    EXPECT_EQ(SavedSetting({Section::Provisioning, 3}), "pw&1");
+    EXPECT_EQ(SavedSetting({Section::Device, 162}), "10.0.0.3");
+    EXPECT_THAT(bus.Take(), ElementsAre("8 0x1A 0 0", "8 0x1A 0 0", "all 0x1 16 0", "all 0x1 26 0"));
+
+    const Reply page = browser.Get(kPath);
+    EXPECT_EQ(page["ManualUpdateURL"], "http:`H`Hp`Ha`Db");
+    EXPECT_FALSE(page.Has("ServerPwd"));
+    EXPECT_EQ(page["ZeroSpTouchActive"], "");
+    EXPECT_EQ(page["AutoPStatus"], "6");
+    EXPECT_EQ(page["PCAPStatusNow"], "0");
+}
+
+TEST_F(ProvisioningPage, ClearingTheDigestsSavesNothingElse) {
+    WriteSetting({Section::Provisioning, 65}, "abc");
+    WriteSetting({Section::Provisioning, 66}, "def");
+    WriteSetting(kUrl, "unsaved");
+    EXPECT_EQ(browser.Post(kPath, {{"cClearMD5", "1"}}).Result(), "0");
+    EXPECT_EQ(ReadSetting({Section::Provisioning, 65}), "");
+    EXPECT_EQ(ReadSetting({Section::Provisioning, 66}), "");
+    EXPECT_EQ(SavedSetting(kUrl), "unsaved");  // the whole section is saved
+    EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 16 0"));
+
+    EXPECT_EQ(browser.Post(kPath, {{"cAUTOPNow", "false"}}).Result(), "0");
+    EXPECT_THAT(bus.Take(), IsEmpty());
+}
+
+TEST_F(ProvisioningPage, ProvisioningIsRefusedDuringACallAndTheLogLevelWantsAReboot) {
+    SetDeviceStatus(DeviceStatus::Talking);
+    EXPECT_EQ(browser.Post(kPath, {{"cAUTOPNow", "true"}}).Result(), "(missing)");  // held back by the road
+    SetDeviceStatus(DeviceStatus::Free);
+    EXPECT_EQ(browser.Post(kPath, {{"cSystemLogLevel", "7"}, {"cAUTOPNow", "true"}}).Result(), "100");
+    EXPECT_EQ(CIPCMsgAction::s_iAutoPCheck, AutoPCheck::Requested);
+    EXPECT_EQ(CIPCMsgAction::s_iUpgradeCheck, UpgradeCheck::Provisioning);
+}
+
+// The provisioning process is the simulator's own; with no server it says that it fetched nothing.
+TEST_F(ProvisioningPage, ARunIsFollowedToItsEndAndToldOnce) {
+    StartProcess("autop");
+    EXPECT_EQ(browser.Post(kPath, {{"cAUTOPNow", "true"}}).Result(), "101");
+
+    Reply last;
+    ASSERT_TRUE(Eventually([&] {
+        last = browser.Fragment(kPath, "divUpgradeStatus");
+        return last["AutoPStatus_Div"] != "-2" && last["AutoPStatus_Div"] != "3";
+    }));
+    EXPECT_EQ(last["AutoPStatus_Div"], "1");
+    EXPECT_EQ(last["AutoPFaildReason_Div"], "No provisioning server is set.");
+    EXPECT_EQ(Poll(), "5");
+    EXPECT_EQ(GetDeviceStatus(), DeviceStatus::Free);
+}
+
+TEST_F(ProvisioningPage, ARunThatNeverAnswersTimesOutAndTheNextCountsAfresh) {
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(browser.Post(kPath, {{"cAUTOPNow", "true"}}).Result(), "101");
+        if (run == 0) {
+            EXPECT_EQ(browser.Get(kPath)["AutoPStatus"], "-2");
+            EXPECT_EQ(browser.Get(kPath)["AutoPStatus"], "6");
+            for (int poll = 0; poll < 100; ++poll) Poll();
+            CIPCMsgAction::s_iAutoPCheck = AutoPCheck::Applied;
+            EXPECT_EQ(Poll(), "0");
+            continue;
+        }
+        for (int poll = 1; poll < 1200; ++poll) ASSERT_EQ(Poll(), "-2") << poll;
+        const Reply reply = browser.Fragment(kPath, "divUpgradeStatus");
+        EXPECT_EQ(reply["AutoPStatus_Div"], "1");
+        EXPECT_EQ(reply["AutoPFaildReason_Div"], "2;");
+        EXPECT_EQ(Poll(), "5");
+    }
+}
+
+TEST_F(ProvisioningPage, DownloadsSayWhenThereIsNothing) {
+    EXPECT_EQ(browser.Fragment(kPath, "divExportPCAP")["ExportPCAP_Div"], "");
+    util::WriteFile("/tmp/download/phone.pcap", "x");
+    EXPECT_EQ(browser.Fragment(kPath, "divExportPCAP")["ExportPCAP_Div"], "/download/phone.pcap");
+
+    rl_log_err("a line for the log");
+    EXPECT_EQ(browser.Fragment(kPath, "divExportLog")["ExportLog_Div"], "/download/PhoneLog.tgz");
+    EXPECT_TRUE(util::Exists("/tmp/download/PhoneLog.tgz"));
+    EXPECT_FALSE(util::Exists("/tmp/SysLogs"));
+
+    EXPECT_EQ(Export("divExportConfig"), "");  // no key
+}
+
+TEST_F(ProvisioningPage, ABackupComesBackWholeAfterTheBoot) {
+    WriteSetting(kAesKey, "sesame");
+    WriteSetting(kUrl, "http://before");
+    SaveSection(Section::Provisioning);
+    util::WriteFile("/config/Door/list.xml", "<list/>");
+    const std::string encrypted = Export("divExportConfig");
+    const std::string plain = Export("divExportConfigUnencry");
+    ASSERT_EQ(encrypted, "/download/config-encrypted.tgz");
+    ASSERT_EQ(plain, "/download/config.tgz");
+    EXPECT_EQ(IsDecrypted(Downloaded(encrypted).c_str()), -1);
+    const std::string backup = *util::ReadFile(Downloaded(encrypted));
+
+    WriteSetting(kUrl, "http://after");
+    SaveSection(Section::Provisioning);
+    util::Remove("/config/Door/list.xml");
+    util::WriteFile("/config/later.xml", "<later/>");
+
+    WriteSetting(kAesKey, "another");
+    EXPECT_EQ(browser.Upload(kPath, "ConfigFile", "backup.tgz", backup).Result(), "-1");
+    EXPECT_EQ(browser.Get(kPath)["ImportConfigResult"], "-1");
+    EXPECT_FALSE(util::Exists("/config/.import"));
+
+    WriteSetting(kAesKey, "sesame");
+    EXPECT_EQ(browser.Upload(kPath, "ConfigFile", "backup.tgz", backup).Result(), "1");
+    EXPECT_THAT(util::ListFolder("/tmp/upload"), IsEmpty());  // the uploaded file is gone again
+    ASSERT_TRUE(store::CarryOutImport());
+    EXPECT_THAT(Shell("/app/bin/world dump --saved"), HasSubstr("16\t1\thttp://before\n"));
+    EXPECT_EQ(util::ReadFile("/config/Door/list.xml"), "<list/>");
+    EXPECT_FALSE(util::Exists("/config/later.xml"));
+}
+
+TEST_F(ProvisioningPage, AnImportIsAllOrNothing) {
+    const std::map<std::string, std::string> kRefused = {
+        {"not an archive", "plain text"},
+        {"no database", MakeArchive({{"config/a.xml", "<a/>"}})},
+        {"a damaged database", MakeArchive({{"config/store.db", std::string(4096, 'x')}})},
+    };
+    for (const auto& [what, archive] : kRefused) {
+        EXPECT_EQ(browser.Upload(kPath, "ConfigFile", "backup.tgz", archive).Result(), "-1") << what;
+        EXPECT_FALSE(util::Exists("/config/.import")) << what;
+    }
+    EXPECT_EQ(browser.Upload(kPath, "../ConfigFile", "backup.tgz", "x").Result(), "-1");
+    EXPECT_EQ(browser.Upload(kPath, "ConfigFile", "backup", "x").Result(), "-1");
+
+    const std::string settings = "16 1 = http://new\\nline\n26 161 = 1\n";
+    EXPECT_EQ(browser.Upload(kPath, "ConfigFile", "setup.TGZ", settings).Result(), "1");
+    EXPECT_EQ(SavedSetting(kUrl), "http://new\nline");
+    EXPECT_EQ(ReadSetting({Section::Device, 161}), "1");
+    EXPECT_EQ(browser.Upload(kPath, "ConfigFile", "setup.cfg", "16 1 = other\nno line\n").Result(), "-1");
+    EXPECT_EQ(ReadSetting(kUrl), "http://new\nline");
+}
+
+TEST_F(ProvisioningPage, TheTemplateCanBeImportedAgain) {
+    WriteSetting(kUrl, "http://template");
+    const std::string link = Export("divExportAutopTemplate");
+    ASSERT_EQ(link, "/download/autop_config_template.cfg");
+    const std::string text = *util::ReadFile(Downloaded(link));
+    EXPECT_THAT(text, HasSubstr("16 1 = http://template\n"));
+    EXPECT_THAT(text, Not(HasSubstr("29 5 =")));
+    EXPECT_FALSE(util::Exists("/tmp/autop_config_template.conf"));
+
+    WriteSetting(kUrl, "changed");
+    EXPECT_EQ(browser.Upload(kPath, "ConfigFile", "autop.cfg", text).Result(), "1");
+    EXPECT_EQ(SavedSetting(kUrl), "http://template");
+}
+
+}  // namespace
