@@ -8,7 +8,7 @@
 #include "framework/uploads/files.h"
 #include "pages/access/access_files.h"
 #include "platform/include/cfg_access.h"
-#include "platform/include/cfg_config.h"
+#include "platform/include/cfg_backup.h"
 
 namespace {
 
@@ -135,10 +135,8 @@ private:
         }
         if (kind == "Config" && util::HasExtension(fileName, ".cfg")) {
             const auto staged = StagedUpload::Named("config.cfg", data);
-            std::array<char, 4560> reply{};
-            const int result =
-                staged ? cfg_import_config_to_local(staged.Path().c_str(), reply.data(), static_cast<int>(reply.size()))
-                       : -1;
+            std::array<char, CFG_IMPORT_REPORT_SIZE> reply{};
+            const int result = staged ? cfg_import_config_to_local(staged.Path().c_str(), reply.data()) : -1;
             rl_log_info("import the whole config result is %d", result);
             return result == 0 ? kStored : kRefused;
         }

@@ -1,4 +1,5 @@
 #include "platform/include/cfg_access.h"
+#include "platform/store/backup.h"
 #include "tests/support/web_test.h"
 
 namespace {
@@ -68,25 +69,26 @@ TEST_F(ImportHub, ExportsContactsWhenThePhoneHasWrittenThem) {
 }
 
 TEST_F(ImportHub, ExportsAndImportsTheWholeConfiguration) {
+    EXPECT_EQ(browser.Fragment(kPath, "divExportConfig")["ExportConfig_Div"], "") << "no key to encrypt it with";
+    WriteSetting({Section::Provisioning, 32}, "sesame");
     WriteSetting({Section::Door, 257}, "10.0.0.7");
     SaveSection(Section::Door);
+    SaveSection(Section::Provisioning);
     const Reply exported = browser.Fragment(kPath, "divExportConfig");
-    ASSERT_EQ(exported["ExportConfig_Div"], "/download/config.tgz");
-    const std::string backup = *util::ReadFile("/tmp/download/config.tgz");
-
-    WriteSetting({Section::Door, 257}, "changed");
-    SaveSection(Section::Door);
-    EXPECT_EQ(browser.Upload(kPath, "Config", "backup.TGZ", backup).Result(), "2");
-    EXPECT_EQ(SavedSetting({Section::Door, 257}), "10.0.0.7");
-    EXPECT_EQ(ReadSetting({Section::Door, 257}), "10.0.0.7");
+    ASSERT_EQ(exported["ExportConfig_Div"], "/download/config-encrypted.tgz");
+    const std::string backup = *util::ReadFile("/tmp/download/config-encrypted.tgz");
 
     EXPECT_EQ(browser.Upload(kPath, "Config", "one.cfg", "51 257 = 10.0.0.8\n").Result(), "1");
     EXPECT_EQ(SavedSetting({Section::Door, 257}), "10.0.0.8");
-    for (const std::string& bad : {std::string("51 x = 1"), std::string("29 5 = 4\n51 257 = no")}) {
+    for (const std::string& bad : {std::string("51 x = 1"), std::string("51 257 = no\nno line\n")}) {
         EXPECT_EQ(browser.Upload(kPath, "Config", "one.cfg", bad).Result(), "-2") << bad;
         EXPECT_EQ(SavedSetting({Section::Door, 257}), "10.0.0.8") << bad;
     }
     EXPECT_EQ(browser.Upload(kPath, "Config", "one.ini", "51 257 = 1").Result(), "-2");
+
+    EXPECT_EQ(browser.Upload(kPath, "Config", "backup.TGZ", backup).Result(), "2");
+    ASSERT_TRUE(store::CarryOutImport());  // what the boot that follows does
+    EXPECT_THAT(Shell("/app/bin/world dump --saved"), HasSubstr("51\t257\t10.0.0.7\n"));
 }
 
 }  // namespace
