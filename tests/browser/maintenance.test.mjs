@@ -92,6 +92,7 @@ browserTest('a backup survives a factory reset and brings the settings and lists
   await page.answer('Continue');
   await page.locator('#login').waitFor(RESTART);
   await page.enterPassword();
+  await page.locator('body.ready #menu').waitFor({ state: 'attached' });
   await page.open(LIFT);
   assert.equal(await page.field('ServerIP').inputValue(), '10.1.2.3');
   execFileSync('grep', ['-q', 'Code="1234"', cards]);
