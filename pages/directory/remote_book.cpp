@@ -37,19 +37,22 @@ public:
         return CModelBase::GetCfgData(values);
     }
 
-    // The entries and the search settings are saved and announced together.
+    // The entries are saved and announced first; the search settings then go the common way, so a form with both
+    // announces the section twice.
     int SetCfgData(std::string& body) override {
-        ChangedSections changed;
+        ChangedSections entries;
         for (const auto& [name, value] : PostedPairs(body)) {
             if (const auto book = BookOf(name, kUrlPrefix)) {
-                changed.Set(UrlKey(*book), value);
+                entries.Set(UrlKey(*book), value);
             } else if (const auto named = BookOf(name, kNamePrefix)) {
-                changed.Set(NameKey(*named), value);
-            } else if (!Store(name, value, changed)) {
-                rl_log_debug("enter set name=%s", name.c_str());
+                entries.Set(NameKey(*named), value);
             }
         }
-        return changed.SaveAndBroadcast();
+        if (!entries.Empty()) {
+            const int saved = entries.SaveAndBroadcast();
+            if (saved != result::kOk) return saved;
+        }
+        return SetCfgDataComplete("CRemoteBookModel", body);
     }
 };
 

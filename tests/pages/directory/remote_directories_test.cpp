@@ -25,13 +25,20 @@ TEST_F(RemoteBookPage, StoresTheBooksThatItHas) {
     EXPECT_EQ(SavedSetting({Section::RemoteDirectory, 81}), "30");
     EXPECT_EQ(SavedSetting({Section::RemoteDirectory, 80}), "0");
     EXPECT_EQ(SavedSetting({Section::RemoteDirectory, 0}), "");
-    EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 22 0"));
+    // Once for the entries and once more for the search settings.
+    EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 22 0", "all 0x1 22 0"));
 
     const Reply page = browser.Get(kRemote);
     EXPECT_EQ(page["RemotePhoneBookName"], "&&Staff `B co&&&");
     EXPECT_EQ(page["RemotePhoneBookURL"], "&&" + fcgiCom::TransForShow(url) + "&&&");
     EXPECT_EQ(page["SearchFlashInterval"], "30");
     EXPECT_EQ(page["RemotePhoneBookCnt"], "5");
+
+    browser.Post(kRemote, {{"cRemotePhoneBookName0", "Front"}});
+    EXPECT_EQ(SavedSetting({Section::RemoteDirectory, 0}), "Front");
+    EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 22 0"));
+    browser.Post(kRemote, {{"cRemotePhoneBookURL9", "http://x"}});
+    EXPECT_THAT(bus.Take(), IsEmpty());
 }
 
 TEST_F(LdapPage, StoresThePasswordWithoutEverShowingIt) {
