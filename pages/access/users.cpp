@@ -117,11 +117,12 @@ int AddResultOf(int stored, bool edit) {
     }
 }
 
-// The body without what must never reach the log: the key, and the PINs and cards of the users.
+// The body without what must never reach the log: the key, and the PINs and cards of the users, also those that are
+// searched for.
 std::string LoggedBody(std::string_view body) {
     std::string logged;
     for (const auto& [name, value] : EscapedPairs(body)) {
-        const bool hidden = name == "cAESKey" || name == "cUserAdd" || name == "cUserEdit";
+        const bool hidden = name == "cAESKey" || name == "cUserAdd" || name == "cUserEdit" || name == "cUserSearchWord";
         logged += (logged.empty() ? "" : "&") + name + "=" + (hidden ? "(not logged)" : value);
     }
     return logged;
