@@ -95,8 +95,15 @@ public:
 
     int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
         rl_log_info("CContactImport::%s fileName from page = %s ", "SaveUploadFile", fileName.c_str());
+        const size_t dot = fileName.rfind('.');
+        const std::string extension = dot == std::string::npos ? "" : fileName.substr(dot);
+        rl_log_err("CContactImport::%s fileName from page = %s ", "SaveUploadFile", extension.c_str());
         m_importResult = Upload(fileName, data, kind);
-        if (m_importResult == kRefused) rl_log_err("CContactImport::%s SaveUpToTmp Failed", "SaveUploadFile");
+        if (m_importResult == kRefused) {
+            rl_log_err("CContactImport::%s SaveUpToTmp Failed", "SaveUploadFile");
+        } else if (kind != "Config" && kind != "ContactProfile") {
+            rl_log_err("CContactImport::%s SaveUpToTmp Success", "SaveUploadFile");
+        }
         return m_importResult;
     }
 
@@ -111,6 +118,7 @@ public:
             std::array<char, 512> name{};
             const int result = cfg_export_config(name.data(), static_cast<int>(name.size()));
             if (result != 0) rl_log_err("export config failed: %d", result);
+            if (result == 0) rl_log_err("out config file name %s", name.data());
             values.Put("ExportConfig_Div", result == 0 ? DownloadLink(name.data()) : "");
         }
         if (divName == "divExportPrivateKey") {

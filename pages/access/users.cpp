@@ -117,11 +117,12 @@ int AddResultOf(int stored, bool edit) {
     }
 }
 
-// The body without what must never reach the log: the key, and the PINs and cards of the users.
+// The body without what must never reach the log: the key, and the PINs and cards of the users, also those that are
+// searched for.
 std::string LoggedBody(std::string_view body) {
     std::string logged;
     for (const auto& [name, value] : EscapedPairs(body)) {
-        const bool hidden = name == "cAESKey" || name == "cUserAdd" || name == "cUserEdit";
+        const bool hidden = name == "cAESKey" || name == "cUserAdd" || name == "cUserEdit" || name == "cUserSearchWord";
         logged += (logged.empty() ? "" : "&") + name + "=" + (hidden ? "(not logged)" : value);
     }
     return logged;
@@ -328,7 +329,7 @@ private:
         // The store's result for a file, or -1 for none; a failure ends the import with `failure`.
         int failure = 0;
         const auto import = [&](const std::string& file, const char* plainName, const char* what,
-                                int (*importFrom)(const char*)) {
+                                const char* resultName, int (*importFrom)(const char*)) {
             if (file.empty() || failure != 0) return -1;
             const std::string plain = work / plainName;
             if (const int decrypted = DecryptedCopy(file, plain); decrypted != 0) {
@@ -338,13 +339,14 @@ private:
             rl_log_err("%s-%d: start import %s", "UserModel", __LINE__, what);
             const int result = importFrom(plain.c_str());
             if (result < 0) {
-                rl_log_err("%s-%d: import %s failed, result = %d", "UserModel", __LINE__, what, result);
+                rl_log_err("%s-%d: import %s failed, %s = %d", "UserModel", __LINE__, what, resultName, result);
                 failure = kImportFailed;
             }
             return result;
         };
-        const int schedules = import(scheduleFile, "DecSchedule.xml", "schedule", cfg_import_schedule_xml);
-        const int users = import(userFile, "DecUser.xml", "user", cfg_import_user_xml);
+        const int schedules =
+            import(scheduleFile, "DecSchedule.xml", "schedule", "nImportScheduleRes", cfg_import_schedule_xml);
+        const int users = import(userFile, "DecUser.xml", "user", "importUserRes", cfg_import_user_xml);
         if (failure != 0) return failure;
         if (schedules == -1 && users == -1) return kNothingToImport;
         if (users == CFG_LIST_FULL) return kUsersFull;

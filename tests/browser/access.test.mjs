@@ -137,3 +137,17 @@ browserTest('broken, empty, wrong and hostile files are refused and change nothi
   }
   rmSync(made.folder, { recursive: true });
 });
+
+browserTest('an imported schedule is offered to cards with its dates and hours', async ({ page }) => {
+  const folder = mkdtempSync(join(tmpdir(), 'schedule-'));
+  const file = join(folder, 'week.XML');
+  writeFileSync(file, '<Schedules><Schedule ID="1001" Name="Office" Date="2026-01-01/2026-12-31" Days="12345" Time="08:00-18:00"/></Schedules>');
+  await page.open(SCHEDULES);
+  await page.locator('[data-upload=ScheduleFile] [type=file]').setInputFiles(file);
+  assert.equal(await page.told(() => page.button('Import').click()), 'The schedules were imported.');
+  await page.open(CARDS);
+  const row = page.locator('#schedules tbody tr', { hasText: 'Office' });
+  await row.waitFor();
+  assert.deepEqual(await row.locator('td').allTextContents(), ['1001', 'Office', '2026-01-01–2026-12-31', '08:00–18:00']);
+  rmSync(folder, { recursive: true });
+});

@@ -155,7 +155,10 @@ TEST_F(Users, StoresTheKeyDecodedAndLogsNoSecret) {
     EXPECT_EQ(SavedSetting({Section::Door, 255}), key);
     EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 51 0"));
     EXPECT_FALSE(browser.Get(kPath).Has("AESKey"));
-    for (const std::string& secret : {key, Base64(key), std::string("4321"), std::string("CAFE")}) {
+    Post("cUserSearchWord", "8642&cUserSearchType=2");
+    EXPECT_EQ(browser.Get(kPath)["UserSearchWord"], "8642");
+    for (const std::string& secret :
+         {key, Base64(key), std::string("4321"), std::string("CAFE"), std::string("8642")}) {
         EXPECT_THAT(Log(), Not(HasSubstr(secret)));
     }
     Post("cUserDelAll", "1");

@@ -22,9 +22,15 @@ setUpList($('#cards'), {
   removeAll: () => submit([['cDeleteAll', '1']], { success: 'All cards were deleted.' }),
 });
 
+// "2026-01-01–2026-12-31", or nothing when neither end is set.
+const span = (from, until) => (from || until ? `${from}–${until}` : '');
+
 setUpList($('#schedules'), {
-  rows: (page) => rowsOf(page, { id: 'ScheduleIDList', name: 'ScheduleNameList', days: 'ScheduleWeekDayList', start: 'ScheduleStarTimeList', end: 'ScheduleEndTimeList' }),
-  cells: (schedule) => [schedule.id, schedule.name, schedule.start || schedule.end ? `${schedule.start}–${schedule.end}` : ''],
+  rows: (page) => rowsOf(page, {
+    id: 'ScheduleIDList', name: 'ScheduleNameList', from: 'ScheduleStarDateList', until: 'ScheduleEndDateList',
+    start: 'ScheduleStarTimeList', end: 'ScheduleEndTimeList',
+  }),
+  cells: (schedule) => [schedule.id, schedule.name, span(schedule.from, schedule.until), span(schedule.start, schedule.end)],
 });
 
 const search = $('#search');
