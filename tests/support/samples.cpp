@@ -24,7 +24,7 @@ std::vector<Sample> AllSamples() {
 }
 
 std::string TakeLine(std::string_view& text) {
-    const std::string line(text.substr(0, text.find('\n')));
+    std::string line(text.substr(0, text.find('\n')));
     text.remove_prefix(std::min(text.size(), line.size() + 1));
     return line;
 }
