@@ -14,7 +14,9 @@ const std::set<std::string> kPublicValues = {
     // Of the log-in page.
     "LoginStatus", "DestURL", "WebLanguage", "WebLanguageList", "WebLanguageNum",
     // Of the answers that are no pages.
-    "InvalidFlag", "SingleResult"};
+    "InvalidFlag", "SingleResult",
+    // Of the status polls that follow a reboot or an upgrade, and of the session that they are given.
+    "Status_Div", "RebootStatus_Div", "CheckPhoneStatus_Div", "SessionIdNow"};
 
 store::Settings GuardedSettings() {
     store::Settings settings = store::live::All();

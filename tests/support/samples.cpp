@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/include/util/files.h"
 #include "tests/support/device.h"
 
 Sample Sample::Parse(std::string_view text) {
@@ -12,8 +13,18 @@ Sample Sample::Parse(std::string_view text) {
     return sample;
 }
 
+std::vector<Sample> AllSamples() {
+    std::vector<Sample> samples;
+    for (const std::string& file : util::ListFolder(kSampleFolder)) {
+        if (file == "README.md") continue;
+        samples.push_back(Sample::Parse(util::ReadFile(kSampleFolder + file).value_or("")));
+        samples.back().file = file;
+    }
+    return samples;
+}
+
 std::string TakeLine(std::string_view& text) {
-    const std::string line(text.substr(0, text.find('\n')));
+    std::string line(text.substr(0, text.find('\n')));
     text.remove_prefix(std::min(text.size(), line.size() + 1));
     return line;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/browser.h"
 
@@ -13,11 +14,15 @@ struct Sample {
 
     Reply UploadWith(Browser& browser) const { return browser.Upload(path, kind, name, data); }
 
+    std::string file;  // its name in the folder
     std::string path;
     std::string kind;
     std::string name;
     std::string data;
 };
+
+// Every one of them, in the order of their names.
+std::vector<Sample> AllSamples();
 
 constexpr const char* kSampleFolder = "/samples/";
 

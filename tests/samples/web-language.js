@@ -1,0 +1,2 @@
+id=10 WebMainPart lang.js
+var LANG = {'Door': 'Tür'};

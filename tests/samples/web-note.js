@@ -1,0 +1,2 @@
+id=10 WebNote note.js
+var NOTE = {};
