@@ -1,10 +1,7 @@
 #include "framework/uploads/files.h"
 
-#include <array>
-
 #include "framework/messages/msg_action.h"
 #include "platform/include/cfg.h"
-#include "platform/include/cfg_backup.h"
 #include "platform/include/util/archives.h"
 #include "platform/include/util/xml.h"
 
@@ -73,15 +70,6 @@ std::string ExportPacked(const std::string& source, const std::string& name) {
 
 std::string ExportCopy(const std::string& source, const std::string& name) {
     return fcgiCom::createNoCompressFile(source, name) == 0 ? DownloadLink(name) : "";
-}
-
-std::string ExportConfiguration(int (*exporter)(char* name, int size)) {
-    std::array<char, CFG_EXPORT_NAME_SIZE> name{};
-    if (const int result = exporter(name.data(), static_cast<int>(name.size())); result != 0) {
-        rl_log_err("export config failed %d", result);
-        return "";
-    }
-    return DownloadLink(name.data());
 }
 
 int fcgiCom::createLinkFile4Down(const std::string& source, const std::string& name) {

@@ -48,9 +48,6 @@ inline std::string DownloadLink(const std::string& name) { return "/download/" +
 std::string ExportPacked(const std::string& source, const std::string& name);
 // The same with a plain copy of a file.
 std::string ExportCopy(const std::string& source, const std::string& name);
-// The whole configuration, as the store's `exporter` (cfg_export_config or cfg_export_config_noencrypt) packs it into
-// the download folder. Its link, or "" on failure.
-std::string ExportConfiguration(int (*exporter)(char* name, int size));
 
 namespace fcgiCom {
 

@@ -106,7 +106,13 @@ public:
               std::pair{"divExportContactCSV", "Contacts.csv"}}) {
             if (divName == div) values.Put("ExportContact_Div", ExportContacts(kContactFolder + std::string(file)));
         }
-        if (divName == "divExportConfig") values.Put("ExportConfig_Div", ExportConfiguration(cfg_export_config));
+        if (divName == "divExportConfig") {
+            rl_log_debug("begin to export config %d\n", 1);
+            std::array<char, 512> name{};
+            const int result = cfg_export_config(name.data(), static_cast<int>(name.size()));
+            if (result != 0) rl_log_err("export config failed: %d", result);
+            values.Put("ExportConfig_Div", result == 0 ? DownloadLink(name.data()) : "");
+        }
         if (divName == "divExportPrivateKey") {
             values.Put("ExportPrivateKey_Div", ExportPacked(kPrivateKeyFile, "PrivateKey.tgz"));
         }

@@ -77,6 +77,15 @@ std::string ExportLog() {
     return link;
 }
 
+std::string ExportConfig(int (*exporter)(char*, int)) {
+    char name[CFG_EXPORT_NAME_SIZE] = "";
+    if (const int result = exporter(name, sizeof name); result != 0) {
+        rl_log_err("export config failed %d", result);
+        return "";
+    }
+    return DownloadLink(name);
+}
+
 std::string ExportTemplate() {
     const int result = export_autop_profile();
     const std::string move = util::Format("busybox mv %s %s../download/%s", kTemplateFile, kPageFolder, kTemplateName);
@@ -129,9 +138,9 @@ public:
             if (!captured) rl_log_err("PCAP File is not exist!");
             values.Put("ExportPCAP_Div", captured ? DownloadLink("phone.pcap") : "");
         }
-        if (divName == "divExportConfig") values.Put("ExportConfig_Div", ExportConfiguration(cfg_export_config));
+        if (divName == "divExportConfig") values.Put("ExportConfig_Div", ExportConfig(cfg_export_config));
         if (divName == "divExportConfigUnencry")
-            values.Put("ExportConfig_Div", ExportConfiguration(cfg_export_config_noencrypt));
+            values.Put("ExportConfig_Div", ExportConfig(cfg_export_config_noencrypt));
         if (divName == "divExportAutopTemplate") values.Put("ExportConfig_Div", ExportTemplate());
         if (divName == "divUpgradeStatus") PollProvisioning(values);
         return result::kOk;
