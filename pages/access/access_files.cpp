@@ -41,11 +41,16 @@ std::string ExportList(int (*exportTo)(const char* path), const std::string& fil
     return work && exportTo(file.c_str()) == 0 ? ExportPacked(file, packName) : "";
 }
 
-bool IsUploadOf(const std::string& kind, const std::string& fileName, std::string_view wantedKind,
-                std::string_view extension) {
-    if (kind == wantedKind && util::HasExtension(fileName, extension)) return true;
-    rl_log_err("%s Upload Command invalid", "SaveUploadFile");
-    return false;
+std::optional<StagedUpload> StagedImport(const std::string& kind, const std::string& fileName, std::string_view data,
+                                         std::string_view wantedKind, std::string_view stagedName) {
+    if (kind != wantedKind || !util::HasExtension(fileName, ".xml")) {
+        rl_log_err("%s Upload Command invalid", "SaveUploadFile");
+        return std::nullopt;
+    }
+    auto upload = StagedUpload::Named(stagedName, data);
+    if (upload) return upload;
+    rl_log_err("%s SaveUpToTmp Failed", "SaveUploadFile");
+    return std::nullopt;
 }
 
 std::string ShownName(std::string_view name) {

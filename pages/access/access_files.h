@@ -1,9 +1,11 @@
 // What the access pages share: files that may come encrypted, and the cells of door keys.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "framework/pages/lists.h"
+#include "framework/uploads/files.h"
 #include "platform/include/records/access.h"
 
 // Why an encrypted file could not be read.
@@ -18,9 +20,11 @@ int DecryptedCopy(const std::string& input, const std::string& output);
 // "" on failure.
 std::string ExportList(int (*exportTo)(const char* path), const std::string& fileName, const std::string& packName);
 
-// Whether an upload is of the page's kind, with the extension (".xml") in any case. Logs a refusal.
-bool IsUploadOf(const std::string& kind, const std::string& fileName, std::string_view wantedKind,
-                std::string_view extension);
+// An upload of the page's kind (an ".xml" file, in any case), staged in a folder of its own under `stagedName`, for the
+// store to read from there: a file that the store refuses leaves the list as it was. None, and logged, when the kind is
+// another or the upload cannot be written.
+std::optional<StagedUpload> StagedImport(const std::string& kind, const std::string& fileName, std::string_view data,
+                                         std::string_view wantedKind, std::string_view stagedName);
 
 // A name as the key lists show it: with every "'" as "&apos;".
 std::string ShownName(std::string_view name);

@@ -57,9 +57,9 @@ public:
 
 private:
     static int Replace(const std::string& fileName, const std::string& data, const std::string& kind) {
-        if (!IsUploadOf(kind, fileName, "DoorLog", ".xml")) return kImportFailed;
-        const auto upload = StagedUpload::Named("tmpDoorLog.xml", data);
-        if (!upload || cfg_check_ic_history_xml(upload.Path().c_str()) != 0) {
+        const auto upload = StagedImport(kind, fileName, data, "DoorLog", "tmpDoorLog.xml");
+        if (!upload) return kImportFailed;
+        if (cfg_check_ic_history_xml(upload->Path().c_str()) != 0) {
             rl_log_err("%s, DoorLog file is invalid", "SaveUploadFile");
             return kImportFailed;
         }
@@ -77,7 +77,7 @@ private:
         if (table.size() > kShownEntries) table.erase(table.begin(), table.end() - kShownEntries);
         const int count = static_cast<int>(table.size());
         values.Put("NumOfRecord", count);
-        if (count < m_pager.Page() * kEntriesPerPage + 1) m_pager.TurnTo(0);
+        m_pager.RewindIfPastEnd(count);
 
         Columns columns("KeyCodeList", "KeyNameList", "DoorLogList", "KeyIDList", "DoorDate", "DoorTime", "KeyTypeList",
                         "StatusList");

@@ -60,9 +60,7 @@ public:
                 Store(name, value, changed);
             }
         }
-        const int result = changed.SaveAndBroadcast();
-        if (!changed.Empty() && result == result::kOk) rl_log_debug("save and broadcast success");
-        return result;
+        return changed.SaveAndBroadcast();
     }
 
     int GetDivCfgData(PageValueMap& values, const std::string& divName) override {
@@ -81,15 +79,11 @@ public:
 
 private:
     static int Import(const std::string& fileName, const std::string& data, const std::string& kind) {
-        if (!IsUploadOf(kind, fileName, "RFkey", ".xml")) return kImportFailed;
+        const auto upload = StagedImport(kind, fileName, data, "RFkey", "tmpICKey.xml");
         const util::Scratch work = util::Scratch::Folder();
-        const StagedUpload upload(work / "tmpICKey.xml", data);
-        if (!work || !upload) {
-            rl_log_err("%s SaveUpToTmp Failed", "SaveUploadFile");
-            return kImportFailed;
-        }
+        if (!upload || !work) return kImportFailed;
         const std::string plain = work / "tmpDecICKey.xml";
-        if (const int decrypted = DecryptedCopy(upload.Path(), plain); decrypted != 0) {
+        if (const int decrypted = DecryptedCopy(upload->Path(), plain); decrypted != 0) {
             rl_log_err("%s, ICKey file cannot be decrypted", "SaveUploadFile");
             return decrypted == kNoAesKey ? kNoKey : kImportFailed;
         }
@@ -107,7 +101,7 @@ private:
         const std::vector<const DOOR_KEY_T*> table = keys.Table(CFG_MAX_DOOR_KEYS);
         const int count = static_cast<int>(table.size());
         values.Put("NumOfCard", count);
-        if (count < m_pager.Page() * kKeysPerPage + 1) m_pager.TurnTo(0);
+        m_pager.RewindIfPastEnd(count);
 
         Columns columns("CardCodeList", "CardNameList", "CardKeyList", "CardDoorList", "CardStartHour", "CardStartMin",
                         "CardEndHour", "CardEndMin", "CardWeekDay", "CardAdminList", "CardTagsList",

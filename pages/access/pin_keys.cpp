@@ -44,9 +44,7 @@ public:
                 Store(name, value, changed);
             }
         }
-        const int result = changed.SaveAndBroadcast();
-        if (!changed.Empty() && result == result::kOk) rl_log_debug("save and broadcast success");
-        return result;
+        return changed.SaveAndBroadcast();
     }
 
     int GetDivCfgData(PageValueMap& values, const std::string& divName) override {
@@ -64,13 +62,9 @@ public:
 
 private:
     static int Import(const std::string& fileName, const std::string& data, const std::string& kind) {
-        if (!IsUploadOf(kind, fileName, "PrivateKey", ".xml")) return kImportFailed;
-        const auto upload = StagedUpload::Named("PrivateKey.xml", data);
-        if (!upload) {
-            rl_log_err("%s SaveUpToTmp Failed", "SaveUploadFile");
-            return kImportFailed;
-        }
-        if (cfg_import_private_doorkey_xml(upload.Path().c_str()) < 0) {
+        const auto upload = StagedImport(kind, fileName, data, "PrivateKey", "PrivateKey.xml");
+        if (!upload) return kImportFailed;
+        if (cfg_import_private_doorkey_xml(upload->Path().c_str()) < 0) {
             rl_log_err("%s, PKey file is invalid", "SaveUploadFile");
             return kImportFailed;
         }
@@ -83,7 +77,7 @@ private:
         const std::vector<const DOOR_KEY_T*> table = keys.Table(CFG_MAX_DOOR_KEYS);
         const int count = static_cast<int>(table.size());
         values.Put("NumOfPwd", count);
-        if (count < m_pager.Page() * kKeysPerPage + 1) m_pager.TurnTo(0);
+        m_pager.RewindIfPastEnd(count);
 
         Columns columns("PKCodeList", "PKNameList", "PKKeyList", "PKDoorList", "PKStartHour", "PKStartMin", "PKEndHour",
                         "PKEndMin", "PKWeekDay", "PKWebRelayList", "PKFloorList");

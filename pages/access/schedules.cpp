@@ -59,14 +59,10 @@ public:
 
 private:
     static int Import(const std::string& fileName, const std::string& data, const std::string& kind) {
-        if (!IsUploadOf(kind, fileName, "ScheduleFile", ".xml")) return kImportFailed;
-        const auto upload = StagedUpload::Named("tmpSchedule.xml", data);
-        if (!upload) {
-            rl_log_err("%s, CardSchedule file is invalid", "SaveUploadFile");
-            return kImportFailed;
-        }
+        const auto upload = StagedImport(kind, fileName, data, "ScheduleFile", "tmpSchedule.xml");
+        if (!upload) return kImportFailed;
         rl_log_err("%s-%d: start import schedule", "CardScheduleModel", __LINE__);
-        switch (cfg_import_schedule_xml(upload.Path().c_str())) {
+        switch (cfg_import_schedule_xml(upload->Path().c_str())) {
             case 0: return kImported;
             case CFG_LIST_FULL: return kFull;
             default: rl_log_err("%s,import schedule file failed", "SaveUploadFile"); return kImportFailed;

@@ -171,10 +171,7 @@ public:
                 Store(name, fcgiCom::ReplaceSelfTrans(value), changed);
             }
         }
-        const bool keyStored = !changed.Empty();
-        const int result = changed.SaveAndBroadcast();
-        if (keyStored && result == result::kOk) rl_log_debug("save and broadcast success");
-        return result;
+        return changed.SaveAndBroadcast();
     }
 
     int GetDivCfgData(PageValueMap& values, const std::string& divName) override {

@@ -28,14 +28,12 @@ public:
 
     int GetCfgData(PageValueMap& values) override {
         values.Put("IPAddrCnt", kListeningRows);
-        std::string addresses;
-        std::string labels;
+        Columns listening("ListeningAddr", "ListeningLabel");
         for (int row = 0; row < kListeningRows; ++row) {
-            addresses += Cell::Escaped(ReadSetting(kListeningAddress + kRowKeys * row)).Text() + "&";
-            labels += Cell(ReadSetting(kListeningLabel + kRowKeys * row)).Text() + "&";
+            listening.AddRow(Cell::Escaped(ReadSetting(kListeningAddress + kRowKeys * row)),
+                             ReadSetting(kListeningLabel + kRowKeys * row));
         }
-        values.Put("ListeningAddr", addresses);
-        values.Put("ListeningLabel", labels);
+        listening.PutInto(values);
         std::string ports;
         for (int account = 0; account < kSipAccounts; ++account) {
             for (const int key : {kFirstServerPortKey, kSecondServerPortKey}) {
