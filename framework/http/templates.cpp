@@ -1,5 +1,8 @@
 #include "framework/http/templates.h"
 
+#include <map>
+#include <mutex>
+
 #include "framework/http/escaping.h"
 #include "framework/security/digests.h"
 #include "platform/include/rl.h"
@@ -93,7 +96,17 @@ void CustomizeWebTitle(std::string& page) {
 
 }  // namespace
 
-std::optional<std::string> ReadTemplateFile(const std::string& name) { return util::ReadFile(kTemplateFolder + name); }
+// Templates come with the firmware, which changes only across a reboot, so each is read once. Their names come from
+// the servlet files and the templates themselves, never from a request.
+std::optional<std::string> ReadTemplateFile(const std::string& name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string, std::less<>> texts;
+    const std::scoped_lock lock(mutex);
+    if (const auto known = texts.find(name); known != texts.end()) return known->second;
+    auto text = util::ReadFile(kTemplateFolder + name);
+    if (text) texts.emplace(name, *text);
+    return text;
+}
 
 void SSIOfHtmlBuf(std::string& page) {
     for (size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at)) {
