@@ -57,10 +57,17 @@ std::string GetCurLang() {
     char path[CFG_VALUE_SIZE];
     if (cfg_get_web_language_file(language, path, sizeof path) == -1) return "";
     if (util::TextOf(path).size() <= kLanguageFolder.size()) return "";
-    return util::Format(
-        "<script>var PLATFORMID=%d;var MODELID=%d;var OEMID=%d;web_version=\"%s\"</script>"
-        "<script src='../lang/%s?ver=%s'></script>",
-        kPlatformId, kModelId, kOemId, stamp.c_str(), path + kLanguageFolder.size(), stamp.c_str());
+    // Every page includes it, and the language seldom changes.
+    thread_local std::string lastPath;
+    thread_local std::string lastScript;
+    if (lastPath != path) {
+        lastScript = util::Format(
+            "<script>var PLATFORMID=%d;var MODELID=%d;var OEMID=%d;web_version=\"%s\"</script>"
+            "<script src='../lang/%s?ver=%s'></script>",
+            kPlatformId, kModelId, kOemId, stamp.c_str(), path + kLanguageFolder.size(), stamp.c_str());
+        lastPath = path;
+    }
+    return lastScript;
 }
 
 std::optional<std::string> IncludedText(const std::string& name) {
