@@ -1,5 +1,6 @@
 // How the door access pages grow with their lists: a page of 10,000 users should cost little more than one of 10, and
-// a list file that has not changed is not parsed again.
+// a list file that has not changed is not parsed again. Prints its figures as rows for bench/run: what, figure, aim.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -11,6 +12,10 @@ namespace {
 constexpr const char* kUsers = "id=130&id=18";
 constexpr const char* kCards = "id=130&id=19";
 constexpr int kRounds = 50;
+
+void Row(const std::string& what, double ratio, const char* aim) {
+    std::printf("row\t%s\t%.2fx\t%s\n", what.c_str(), ratio, aim);
+}
 
 void HaveUsers(int count) {
     std::string file = "<Users>";
@@ -47,14 +52,10 @@ TEST_F(AccessBench, UsersPage) {
     const double last = View(kUsers, {{"cCurPage", "1000"}});
     const double search = View(kUsers, {{"cUserSearchWord", "User 9999"}});
     const double searchPin = View(kUsers, {{"cUserSearchWord", "109999"}, {"cUserSearchType", "2"}});
-    std::printf(
-        "users page, 10 users: %.0f us; of 10,000 users the first page %.2fx, the last %.2fx, a search %.2fx, "
-        "a PIN search %.2fx\n",
-        few, first / few, last / few, search / few, searchPin / few);
-    EXPECT_LE(first / few, 2);
-    EXPECT_LE(last / few, 20);
-    EXPECT_LE(search / few, 20);
-    EXPECT_LE(searchPin / few, 20);
+    Row("Users page of 10,000 users against one of 10, the first page", first / few, "at most 2x");
+    Row("  the last page", last / few, "at most 20x");
+    Row("  a search by name", search / few, "at most 20x");
+    Row("  a search by PIN", searchPin / few, "at most 20x");
 }
 
 TEST_F(AccessBench, CardKeysPage) {
@@ -72,11 +73,8 @@ TEST_F(AccessBench, CardKeysPage) {
     start = std::chrono::steady_clock::now();
     browser.Get(kCards);
     const double changed = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    std::printf(
-        "cards page of 5,000 keys: a view after a change %.0f us and %.0f us, of an unchanged file %.0f us "
-        "(%.2fx)\n",
-        parsed, changed, unchanged, unchanged / changed);
-    EXPECT_LT(unchanged * 2, changed) << "an unchanged file is parsed again";
+    Row("Cards page of 5,000 keys, an unchanged file against a changed one", unchanged / std::min(parsed, changed),
+        "below 0.5x: no parse");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { Client } from '../tests/browser/client.mjs';
 import { Device, ROOT, eventually, freePorts, pagePaths } from '../tests/browser/device.mjs';
 
@@ -10,7 +11,10 @@ const RELEASE = join(ROOT, 'build/release');
 const RELAYS = 'id=130&id=1';
 const ROUNDS = 5;
 
-const report = (what, figure, aim) => console.log(`${what.padEnd(68)}${figure.padStart(10)}   ${aim}`);
+const CHECK = join(ROOT, 'build/check');
+const FIRMWARE = 'id=6&id=1';
+
+const report = (what, figure, aim) => console.log(`${what.padEnd(72)}${figure.padStart(10)}   ${aim}`);
 const median = (numbers) => [...numbers].sort((a, b) => a - b)[numbers.length >> 1];
 
 /** The number of requests answered in one second. */
@@ -23,7 +27,14 @@ function rate(client, path) {
 /** The two take turns, so that both meet the same machine. */
 const ratio = (first, second) => median(Array.from({ length: ROUNDS }, () => first() / second()));
 
-const anonymousKiB = (pid) => Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/RssAnon:\s*(\d+)/)[1]);
+/** The process's own memory, or undefined once it has ended. */
+function anonymousKiB(pid) {
+  try {
+    return Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/RssAnon:\s*(\d+)/)[1]);
+  } catch {
+    return undefined;
+  }
+}
 
 async function withDevice(measure) {
   const device = new Device();
@@ -74,4 +85,69 @@ async function hostMemory(client, device) {
   report('  its growth over 100,000 requests', `${anonymousKiB(host) - before} KiB`, 'none');
 }
 
-for (const measure of [relayPage, hostMemory]) await withDevice(measure);
+/** The scripts and style sheets that a page names, and the modules that those import, each counted once. */
+async function scriptAndStyle(client, path) {
+  const seen = new Set();
+  let bytes = 0;
+  const load = async (url) => {
+    if (seen.has(url.pathname)) return;
+    seen.add(url.pathname);
+    const { status, body } = await client.send(url.pathname + url.search);
+    assert.equal(status, 200, url.pathname);
+    bytes += body.length;
+    if (!url.pathname.endsWith('.js')) return;
+    for (const [, from, bare] of body.toString().matchAll(/^(?:import|export)\b[^'"]*?from\s*['"]([^'"]+)['"]|^import\s*['"]([^'"]+)['"]/gm)) {
+      await load(new URL(from ?? bare, url));
+    }
+  };
+  const page = new URL(`http://127.0.0.1:${client.port}/manage/?${path}`);
+  const { body } = await client.send(page.pathname + page.search);
+  const html = body.toString();
+  const named = [...html.matchAll(/<script[^>]*\ssrc=['"]?([^'" >]+)/g), ...html.matchAll(/<link rel="?stylesheet"?[^>]*\shref=['"]?([^'" >]+)/g)];
+  for (const [, src] of named) await load(new URL(src, page));
+  return bytes;
+}
+
+async function pageWeights(client) {
+  let heaviest = { bytes: 0 };
+  for (const path of pagePaths()) {
+    const bytes = await scriptAndStyle(client, path);
+    if (bytes > heaviest.bytes) heaviest = { bytes, path };
+  }
+  report(`Script and style of the heaviest page (${heaviest.path}), unminified`, `${(heaviest.bytes / 1024).toFixed(1)} KiB`, 'at most 48');
+}
+
+/** A firmware image goes to the upgrader as it arrives; the host keeps none of it. The device reboots after it. */
+async function firmwareUpload(client, device) {
+  const image = device.ctlBytes('firmware', '2.0.0', 60 << 20);
+  await client.fragment(FIRMWARE, 'divStartUpgrade');
+  const host = device.pidOf('fcgiserver.fcgi');
+  const before = anonymousKiB(host);
+  let peak = before;
+  let sampling = true;
+  const sampler = (async () => {
+    for (let now; sampling && (now = anonymousKiB(host)) !== undefined; await sleep(5)) peak = Math.max(peak, now);
+  })();
+  const { UpgradeStatus } = await client.postFile(FIRMWARE, '&Operation=Upgrade&', 'new.rom', image);
+  // Until the reboot ends the host, or a little while after the answer.
+  await Promise.race([sampler, sleep(5000)]);
+  sampling = false;
+  await sampler;
+  assert.ok(UpgradeStatus !== undefined, 'the upgrade had no answer');
+  report("A 60 MiB firmware upload's rise of the host's own memory", `${peak - before} KiB`, 'below 1024');
+}
+
+/** The list pages' figures, from a program that drives the library on a device in memory. */
+function listPages() {
+  const output = execFileSync(join(ROOT, 'tests/in-sandbox'), [join(CHECK, 'app'), join(CHECK, 'bench/access_bench')]).toString();
+  for (const [, what, figure, aim] of output.matchAll(/^row\t(.*)\t(.*)\t(.*)$/gm)) report(what, figure, aim);
+}
+
+report('What', 'Figure', 'Aim');
+await withDevice(relayPage);
+await withDevice(async (client, device) => {
+  await pageWeights(client);
+  await hostMemory(client, device);
+});
+listPages();
+await withDevice(firmwareUpload);

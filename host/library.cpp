@@ -29,6 +29,8 @@ LoadedLibrary::~LoadedLibrary() {
 
 namespace {
 
+constexpr size_t kReplyPiece = 32 << 10;
+
 ssize_t Collect(void* reply, const char* data, size_t size) {
     static_cast<std::string*>(reply)->append(data, size);
     return static_cast<ssize_t>(size);
@@ -40,7 +42,8 @@ BoundStreams::BoundStreams(void* body, cookie_read_function_t* readBody, std::st
     : m_input(fopencookie(body, "r", {readBody, nullptr, nullptr, nullptr})),
       m_output(fopencookie(&reply, "w", {nullptr, Collect, nullptr, nullptr})) {
     if (!m_input || !m_output) throw std::bad_alloc();
-    setvbuf(m_output.get(), nullptr, _IONBF, 0);
+    // A page reaches the reply in a few large pieces, not in one for every write.
+    setvbuf(m_output.get(), nullptr, _IOFBF, kReplyPiece);
     stdin = m_input.get();
     stdout = m_output.get();
 }

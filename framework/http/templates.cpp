@@ -1,5 +1,8 @@
 #include "framework/http/templates.h"
 
+#include <map>
+#include <mutex>
+
 #include "framework/http/escaping.h"
 #include "framework/security/digests.h"
 #include "platform/include/rl.h"
@@ -54,10 +57,17 @@ std::string GetCurLang() {
     char path[CFG_VALUE_SIZE];
     if (cfg_get_web_language_file(language, path, sizeof path) == -1) return "";
     if (util::TextOf(path).size() <= kLanguageFolder.size()) return "";
-    return util::Format(
-        "<script>var PLATFORMID=%d;var MODELID=%d;var OEMID=%d;web_version=\"%s\"</script>"
-        "<script src='../lang/%s?ver=%s'></script>",
-        kPlatformId, kModelId, kOemId, stamp.c_str(), path + kLanguageFolder.size(), stamp.c_str());
+    // Every page includes it, and the language seldom changes.
+    thread_local std::string lastPath;
+    thread_local std::string lastScript;
+    if (lastPath != path) {
+        lastScript = util::Format(
+            "<script>var PLATFORMID=%d;var MODELID=%d;var OEMID=%d;web_version=\"%s\"</script>"
+            "<script src='../lang/%s?ver=%s'></script>",
+            kPlatformId, kModelId, kOemId, stamp.c_str(), path + kLanguageFolder.size(), stamp.c_str());
+        lastPath = path;
+    }
+    return lastScript;
 }
 
 std::optional<std::string> IncludedText(const std::string& name) {
@@ -93,7 +103,17 @@ void CustomizeWebTitle(std::string& page) {
 
 }  // namespace
 
-std::optional<std::string> ReadTemplateFile(const std::string& name) { return util::ReadFile(kTemplateFolder + name); }
+// Templates come with the firmware, which changes only across a reboot, so each is read once. Their names come from
+// the servlet files and the templates themselves, never from a request.
+std::optional<std::string> ReadTemplateFile(const std::string& name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string, std::less<>> texts;
+    const std::scoped_lock lock(mutex);
+    if (const auto known = texts.find(name); known != texts.end()) return known->second;
+    auto text = util::ReadFile(kTemplateFolder + name);
+    if (text) texts.emplace(name, *text);
+    return text;
+}
 
 void SSIOfHtmlBuf(std::string& page) {
     for (size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at)) {

@@ -13,7 +13,9 @@ void AppendJoined(std::string& list, const std::string& entry) { list += (list.e
 
 const PageItem* CModelBase::FindItem(Road road, std::string_view name) const {
     if (road == Road::Save && !name.empty()) name.remove_prefix(1);
-    const auto item = std::ranges::find(m_items, name, &PageItem::name);
+    // The loops over the table pass an item's own name, which is found without reading any text.
+    auto item = std::ranges::find(m_items, name.data(), &PageItem::name);
+    if (item == m_items.end() || item->name != name) item = std::ranges::find(m_items, name, &PageItem::name);
     return item != m_items.end() ? &*item : nullptr;
 }
 

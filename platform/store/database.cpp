@@ -4,21 +4,37 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "platform/include/rl.h"
 #include "platform/include/util/files.h"
 
 namespace store {
+
+struct KeptStatement {
+    sqlite3_stmt* statement;
+    bool inUse;
+};
+
 namespace {
 
 constexpr int kBusyMilliseconds = 5000;
+// The code asks a few dozen questions, again and again; a text beyond these is prepared each time.
+constexpr size_t kKeptStatements = 64;
 
 struct Connection {
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    ~Connection() {
+        for (const auto& [sql, kept] : statements) sqlite3_finalize(kept.statement);
+    }
+
     std::recursive_mutex mutex;
     util::Owned<sqlite3, sqlite3_close> handle;
     bool inTransaction = false;
     bool transactionFailed = false;
+    std::map<std::string, KeptStatement, std::less<>> statements;
 };
 
 Connection& TheConnection() {
@@ -67,10 +83,32 @@ bool CreateTables() {
 Query::Query(Prepare, const std::string& sql) : m_lock(TheConnection().mutex) {
     // After some failures SQLite has rolled back by itself, and what followed would be committed on its own.
     m_failed = TheConnection().transactionFailed;
-    if (!m_failed && sqlite3_prepare_v2(Handle(), sql.c_str(), -1, &m_statement, nullptr) != SQLITE_OK) Fail();
+    if (m_failed) return;
+    // A kept statement serves one query at a time; a query inside another with the same text prepares its own.
+    auto& statements = TheConnection().statements;
+    const auto kept = statements.find(sql);
+    if (kept != statements.end() && !kept->second.inUse) {
+        m_kept = &kept->second;
+        m_kept->inUse = true;
+        m_statement = m_kept->statement;
+        return;
+    }
+    if (sqlite3_prepare_v3(Handle(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr) != SQLITE_OK) {
+        Fail();
+    } else if (kept == statements.end() && statements.size() < kKeptStatements) {
+        m_kept = &statements.emplace(sql, KeptStatement{m_statement, true}).first->second;
+    }
 }
 
-Query::~Query() { sqlite3_finalize(m_statement); }
+Query::~Query() {
+    if (m_kept == nullptr) {
+        sqlite3_finalize(m_statement);
+        return;
+    }
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    m_kept->inUse = false;
+}
 
 void Query::Bind(int index, int64_t number) {
     if (!m_failed && sqlite3_bind_int64(m_statement, index, number) != SQLITE_OK) Fail();

@@ -10,6 +10,8 @@ struct sqlite3_stmt;
 
 namespace store {
 
+struct KeptStatement;
+
 constexpr const char* kDatabaseFile = "/config/store.db";
 
 // Declares tables, at namespace scope beside the code that uses them; every boot makes those that are missing.
@@ -49,6 +51,7 @@ private:
 
     std::unique_lock<std::recursive_mutex> m_lock;
     sqlite3_stmt* m_statement = nullptr;
+    KeptStatement* m_kept = nullptr;  // the connection's, when it keeps the statement
     bool m_failed = false;
 };
 

@@ -1,8 +1,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { browserTest } from './device.mjs';
 
 const FIRMWARE = 'id=6&id=1';
@@ -21,29 +20,12 @@ async function chooseImage(page, device, { damaged = false, size = 8 << 20 } = {
   await page.answer('Upgrade');
 }
 
-/** The host's own memory, in KiB, as long as the process lives. */
-function anonymousMemory(pid) {
-  try {
-    return Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/RssAnon:\s+(\d+)/)[1]);
-  } catch {
-    return undefined;
-  }
-}
-
 browserTest('an upgrade shows its progress, reboots and comes back with the new firmware', async ({ page, device }) => {
-  const host = device.pidOf('fcgiserver.fcgi');
-  await page.open(FIRMWARE);
-  const before = anonymousMemory(host);
-  let peak = before;
-  const sampling = (async () => {
-    for (let now; (now = anonymousMemory(host)) !== undefined; await sleep(10)) peak = Math.max(peak, now);
-  })();
+  // bench/run measures what a 60 MiB image costs the host's memory.
   await chooseImage(page, device, { size: 60 << 20 });
   await page.locator('dialog progress').waitFor();
   await page.shot('firmware-upgrading');
   await page.locator('#login').waitFor(RESTART);
-  await sampling;
-  assert.ok(peak - before < 1024, `a 60 MiB image raised the host's memory by ${peak - before} KiB`);
   await page.enterPassword();
   await page.getByRole('link', { name: 'Status' }).click();
   await page.locator('[data-value=FirmwareVersion]', { hasText: '2.0.0' }).waitFor();
