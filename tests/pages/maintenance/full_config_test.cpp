@@ -59,6 +59,14 @@ std::string Rules(const std::string& version) {
 }
 std::string Profile(const std::string& version) { return "51 257 = " + version + ".cfg.example\n"; }
 std::string Image(const std::string& version) { return "jpeg " + version; }
+std::string History(const std::string& version) {
+    return "<History><Entry ID='1' Name='" + version + "' Code='71' Date='2026-03-02' Time='07:30:00'/></History>";
+}
+std::string Text(const std::string& version) { return "LCD " + version; }
+
+auto FileText(const char* path) {
+    return [=](Browser&) { return util::ReadFile(path).value_or("(none)"); };
+}
 
 using FullConfig = WebTest;
 
@@ -80,7 +88,11 @@ TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
          Shown(kPins, "PKNameList")},
         {"settings file", Upload(kImports, "Config", "one.cfg", Profile), "1", "-2", Shown(kLift, "ServerIP")},
         {"screensaver", Upload(kImports, "SendImage1", "a.jpg", Image), "1", "-2",
-         [](Browser&) { return util::ReadFile("/config/Door/Images/screensave1.jpg").value_or("(none)"); }},
+         FileText("/config/Door/Images/screensave1.jpg")},
+        {"access log", Upload("id=130&id=22", "DoorLog", "log.xml", History), "1", "-2",
+         Shown("id=130&id=22", "KeyNameList")},
+        {"display texts", Upload("id=10", "LCD", "lcd.txt", Text), "1", "-4",
+         FileText("/config/Custom/Lang/LCD/ClientTestLang_LCD.txt")},
     };
     // What each shows once the old version is stored; the settings file is the last to change the door's host.
     std::map<std::string, std::string> before;
