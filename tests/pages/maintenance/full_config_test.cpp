@@ -63,6 +63,7 @@ std::string History(const std::string& version) {
     return "<History><Entry ID='1' Name='" + version + "' Code='71' Date='2026-03-02' Time='07:30:00'/></History>";
 }
 std::string Text(const std::string& version) { return "LCD " + version; }
+std::string Vpn(const std::string& version) { return MakeArchive({{"client.conf", "remote " + version + "\n"}}); }
 
 auto FileText(const char* path) {
     return [=](Browser&) { return util::ReadFile(path).value_or("(none)"); };
@@ -93,6 +94,8 @@ TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
          Shown("id=130&id=22", "KeyNameList")},
         {"display texts", Upload("id=10", "LCD", "lcd.txt", Text), "1", "-4",
          FileText("/config/Custom/Lang/LCD/ClientTestLang_LCD.txt")},
+        {"VPN files", Upload("id=2&id=2", "VPNConfig.tar", "vpn.tgz", Vpn), "1", "-1",
+         FileText("/config/openvpn/client.conf")},
     };
     // What each shows once the old version is stored; the settings file is the last to change the door's host.
     std::map<std::string, std::string> before;
