@@ -13,7 +13,7 @@ constexpr const char* kPhoneBook = "id=5&id=1";
 constexpr const char* kDialPlan = "id=4&id=7";
 constexpr const char* kLift = "id=130&id=5";
 
-// One thing that writes to "/config": what it sends for a version ("old", then "new"), the result that says it
+// One thing that writes to "/config": what it sends for a version ("old ...", then "new"), the result that says it
 // succeeded and the one that says it failed, and what shows whether it was stored.
 struct Write {
     const char* what;
@@ -26,6 +26,13 @@ struct Write {
 auto Setting(const char* path, const char* name) {
     return [=](Browser& browser, const std::string& version) {
         return browser.Post(path, {{std::string("c") + name, version + ".example"}});
+    };
+}
+
+// A numbered choice: 1 for the old version, 2 for the new.
+auto Choice(const char* path, const char* name, const char* old, const char* now) {
+    return [=](Browser& browser, const std::string& version) {
+        return browser.Post(path, {{name, version.starts_with("old") ? old : now}});
     };
 }
 
@@ -76,6 +83,12 @@ TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
         {"door settings", Setting(kLift, "ServerIP"), "0", "-1", Shown(kLift, "ServerIP")},
         {"SIP settings", Setting("id=3&id=1", "DisplayName"), "0", "-1", Shown("id=3&id=1", "DisplayName")},
         {"time settings", Setting("id=4&id=1", "PrimaryNTPServer"), "0", "-1", Shown("id=4&id=1", "PrimaryNTPServer")},
+        {"log level", Choice("id=6&id=3", "cLogLevelForTuning", "5", "6"), "0", "-1",
+         Shown("id=6&id=3", "LogLevelForTuning")},
+        {"call features' account", Choice("id=4&id=2", "cCurAccount", "0", "65535"), "0", "-1",
+         [](Browser& browser) {
+             return browser.Get("id=4&id=2")["CurAccount"] + " " + ReadSetting({Section::Forwarding, 52});
+         }},
         {"users file", Upload(kUsers, "UserData", "users.tgz", Users), "1", "-1", Shown(kUsers, "UserName")},
         {"card keys", Upload(kCards, "RFkey", "keys.xml", CardKeys), "1", "-2", Shown(kCards, "CardNameList")},
         {"PIN keys", Upload(kPins, "PrivateKey", "keys.xml", PinKeys), "1", "-2", Shown(kPins, "PKNameList")},
@@ -97,14 +110,14 @@ TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
         {"VPN files", Upload("id=2&id=2", "VPNConfig.tar", "vpn.tgz", Vpn), "1", "-1",
          FileText("/config/openvpn/client.conf")},
     };
-    // What each shows once the old version is stored; the settings file is the last to change the door's host.
-    std::map<std::string, std::string> before;
     for (const Write& write : writes) {
-        ASSERT_EQ(write.send(browser, "old").Result(), write.success) << write.what;
-        before[write.what] = write.shown(browser);
-        ASSERT_THAT(before[write.what], HasSubstr("old")) << write.what;
+        const std::string first = write.shown(browser);
+        ASSERT_EQ(write.send(browser, "old " + std::string(write.what)).Result(), write.success) << write.what;
+        ASSERT_NE(write.shown(browser), first) << write.what << " shows nothing of what was stored";
     }
-    before["door settings"] = before["settings file"];
+    // Some write to the same place: what shows at the end counts.
+    std::map<std::string, std::string> before;
+    for (const Write& write : writes) before[write.what] = write.shown(browser);
     const std::string backup = browser.Fragment("id=6&id=2", "divExportConfigUnencry")["ExportConfig_Div"];
     ASSERT_EQ(backup, "/download/config.tgz");
     bus.Take();
