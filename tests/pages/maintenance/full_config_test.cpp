@@ -1,4 +1,6 @@
 // With no room left in "/config", every save, upload and import says that it failed, and what was there stays.
+#include "framework/http/escaping.h"
+#include "platform/include/cfg_dialplan.h"
 #include "platform/include/util/files.h"
 #include "tests/support/web_test.h"
 
@@ -21,6 +23,8 @@ struct Write {
     const char* success;
     const char* failure;
     std::function<std::string(Browser&)> shown;
+    // Where a page that saves more than settings tells the result.
+    const char* outcome = "UploadFileResult";
 };
 
 auto Setting(const char* path, const char* name) {
@@ -34,6 +38,28 @@ auto Choice(const char* path, const char* name, const char* old, const char* now
     return [=](Browser& browser, const std::string& version) {
         return browser.Post(path, {{name, version.starts_with("old") ? old : now}});
     };
+}
+
+// The first two favourites of the phone book, which a new one joins.
+Reply AddFavourite(Browser& browser, const std::string& version) {
+    browser.PostBody(kPhoneBook, "Operation=Submit&cCurGroup=AllContacts&cMoveToFavorites=" +
+                                     fcgiCom::TransForShow(version) + "/201/////0/0/0/0//");
+    return browser.Get(kPhoneBook);
+}
+
+std::string Favourites(Browser&) {
+    return ReadSetting({Section::Features, 144}) + "/" + ReadSetting({Section::Features, 145});
+}
+
+// The dial-now file is renamed twice; the setting that names it follows.
+Reply RenameDialNow(Browser& browser, const std::string& version) {
+    return browser.Post(
+        kDialPlan, {{"cRenameModule", version.starts_with("old") ? "DialNow.xml/Office.xml" : "Office.xml/Home.xml"}});
+}
+
+std::string DialNowFile(Browser&) {
+    const std::string name = ReadSetting({Section::Features, 194});
+    return name + (util::Exists(kDialRuleFolder + name) ? " is there" : " is missing");
 }
 
 auto Upload(const char* path, const char* kind, const char* fileName, std::string (*file)(const std::string&)) {
@@ -89,6 +115,8 @@ TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
          [](Browser& browser) {
              return browser.Get("id=4&id=2")["CurAccount"] + " " + ReadSetting({Section::Forwarding, 52});
          }},
+        {"dial-now file's name", RenameDialNow, "0", "-1", DialNowFile},
+        {"favourite", AddFavourite, "0", "-1", Favourites, "AddResult"},
         {"users file", Upload(kUsers, "UserData", "users.tgz", Users), "1", "-1", Shown(kUsers, "UserName")},
         {"card keys", Upload(kCards, "RFkey", "keys.xml", CardKeys), "1", "-2", Shown(kCards, "CardNameList")},
         {"PIN keys", Upload(kPins, "PrivateKey", "keys.xml", PinKeys), "1", "-2", Shown(kPins, "PKNameList")},
@@ -112,7 +140,7 @@ TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
     };
     for (const Write& write : writes) {
         const std::string first = write.shown(browser);
-        ASSERT_EQ(write.send(browser, "old " + std::string(write.what)).Result(), write.success) << write.what;
+        ASSERT_EQ(write.send(browser, "old " + std::string(write.what))[write.outcome], write.success) << write.what;
         ASSERT_NE(write.shown(browser), first) << write.what << " shows nothing of what was stored";
     }
     // Some write to the same place: what shows at the end counts.
@@ -124,7 +152,7 @@ TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
 
     FillConfig();
     for (const Write& write : writes) {
-        EXPECT_EQ(write.send(browser, "new").Result(), write.failure) << write.what;
+        EXPECT_EQ(write.send(browser, "new")[write.outcome], write.failure) << write.what;
     }
     EXPECT_EQ(browser.Upload(kImports, "Config", "config.tgz", *util::ReadFile("/tmp" + backup)).Result(), "-2");
     EXPECT_EQ(browser.Upload("id=6&id=2", "config.tgz", "config.tgz", *util::ReadFile("/tmp" + backup)).Result(), "-1");
