@@ -115,6 +115,8 @@ TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
          [](Browser& browser) {
              return browser.Get("id=4&id=2")["CurAccount"] + " " + ReadSetting({Section::Forwarding, 52});
          }},
+        {"system log level", Choice("id=6&id=2", "cSystemLogLevel", "4", "2"), "100", "-1",
+         Shown("id=6&id=2", "SystemLogLevel")},
         {"dial-now file's name", RenameDialNow, "0", "-1", DialNowFile},
         {"favourite", AddFavourite, "0", "-1", Favourites, "AddResult"},
         {"users file", Upload(kUsers, "UserData", "users.tgz", Users), "1", "-1", Shown(kUsers, "UserName")},
@@ -146,6 +148,9 @@ TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
     // Some write to the same place: what shows at the end counts.
     std::map<std::string, std::string> before;
     for (const Write& write : writes) before[write.what] = write.shown(browser);
+    constexpr Address kDigest{Section::Provisioning, 65};
+    WriteSetting(kDigest, "digest");
+    ASSERT_EQ(SaveSection(kDigest.section), 0);
     const std::string backup = browser.Fragment("id=6&id=2", "divExportConfigUnencry")["ExportConfig_Div"];
     ASSERT_EQ(backup, "/download/config.tgz");
     bus.Take();
@@ -156,7 +161,9 @@ TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
     }
     EXPECT_EQ(browser.Upload(kImports, "Config", "config.tgz", *util::ReadFile("/tmp" + backup)).Result(), "-2");
     EXPECT_EQ(browser.Upload("id=6&id=2", "config.tgz", "config.tgz", *util::ReadFile("/tmp" + backup)).Result(), "-1");
+    EXPECT_EQ(browser.Post("id=6&id=2", {{"cClearMD5", "1"}}).Result(), "-1");
     for (const Write& write : writes) EXPECT_EQ(write.shown(browser), before[write.what]) << write.what;
+    EXPECT_EQ(ReadSetting(kDigest), "digest");
     EXPECT_FALSE(util::Exists("/config/.import"));
     EXPECT_FALSE(util::Exists("/nvram/import")) << "a whole import that could not be staged";
     EXPECT_THAT(bus.Take(), IsEmpty()) << "nothing changed, so nobody is told";
