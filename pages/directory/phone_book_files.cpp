@@ -92,19 +92,22 @@ int CPhoneBookModel::GetAvailIDOfFav() {
     return kFavoriteSlots;
 }
 
+// A slot that cannot be saved keeps what it had.
 int CPhoneBookModel::SetFavCfg(const CONTACT_DATA_T& record, int slot) {
-    WriteSetting(kFavoriteName + slot, record.name);
-    WriteSetting(kFavoriteNumber + slot, record.office);
-    WriteNumber(kFavoriteLine + slot, record.line);
-    return SaveSection(Section::Features);
+    ChangedSections changed;
+    changed.Set(kFavoriteName + slot, record.name);
+    changed.Set(kFavoriteNumber + slot, record.office);
+    changed.Set(kFavoriteLine + slot, std::to_string(record.line));
+    return changed.Save();
 }
 
 int CPhoneBookModel::DelFavCfg(int slot) {
     if (!IsSlot(slot)) return -1;
-    WriteSetting(kFavoriteName + slot, "");
-    WriteSetting(kFavoriteNumber + slot, "");
-    WriteNumber(kFavoriteLine + slot, 0);
-    return SaveSection(Section::Features);
+    ChangedSections changed;
+    changed.Set(kFavoriteName + slot, "");
+    changed.Set(kFavoriteNumber + slot, "");
+    changed.Set(kFavoriteLine + slot, "0");
+    return changed.Save();
 }
 
 std::vector<CONTACT_SUMMARY_T> CPhoneBookModel::BuildFavoritesPageData() {

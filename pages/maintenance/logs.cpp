@@ -99,16 +99,18 @@ public:
     int SetCfgData(std::string& body) override {
         const auto level = PostedValue(body, "cLogLevelForTuning");
         if (!level) return result::kOk;
-        ResetWebLogLevel(util::ToInt(*level));
-        return result::kOk;
+        return ResetWebLogLevel(util::ToInt(*level));
     }
 
-    // Here at once, and in the other processes through their message handlers.
-    static void ResetWebLogLevel(int level) {
-        WriteNumber(setting::kLogLevel, level);
-        SaveSection(Section::Device);
+    // Here at once, and in the other processes through their message handlers; a level that cannot be saved is taken
+    // back and applies nowhere.
+    static int ResetWebLogLevel(int level) {
+        ChangedSections changed;
+        changed.Set(setting::kLogLevel, std::to_string(level));
+        if (const int saved = changed.Save(); saved != result::kOk) return saved;
         rl_log_reset_level(level);
         Broadcast(Message::LogLevelChanged, level);
+        return result::kOk;
     }
 };
 

@@ -113,9 +113,10 @@ public:
         bool save = false;
         bool provision = false;
         bool reboot = false;
+        int cleared = result::kOk;
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "cClearMD5") {
-                ClearDigests();
+                cleared = ClearDigests();
                 continue;
             }
             provision = provision || (name == "cAUTOPNow" && value == "true");
@@ -126,6 +127,8 @@ public:
         }
         const int saved = save ? SetCfgDataComplete("CUpgradeAModel", body) : result::kOk;
         const int started = provision ? ProvisionNow() : result::kOk;
+        // A setting that could not be saved would be gone after the reboot.
+        if (saved != result::kOk || cleared != result::kOk) return result::kFailed;
         if (reboot) return result::kNeedsReboot;
         if (provision) return started;
         return saved;
@@ -170,11 +173,12 @@ public:
     }
 
 private:
-    static void ClearDigests() {
+    // The whole section is saved, with whatever else of it was set before.
+    static int ClearDigests() {
         rl_log_info("clear MD5 %s", "SetCfgData");
-        for (const Address digest : kMd5Digests) WriteSetting(digest, "");
-        SaveSection(Section::Provisioning);
-        BroadcastSection(Section::Provisioning);
+        ChangedSections changed;
+        for (const Address digest : kMd5Digests) changed.Set(digest, "");
+        return changed.SaveAndBroadcast();
     }
 
     int ProvisionNow() {

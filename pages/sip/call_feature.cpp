@@ -159,9 +159,11 @@ public:
         // The device's other processes learn of the choice, and of each section that the post touches, at once.
         for (const auto& [name, value] : pairs) {
             if (name == sip::kCurAccount) {
-                m_account = util::ToInt(value);
-                WriteSetting(kPerAccount, m_account == kAllAccounts ? "0" : "1");
-                SaveAndBroadcast(kForwarding);
+                const int account = util::ToInt(value);
+                ChangedSections choice;
+                choice.Set(kPerAccount, account == kAllAccounts ? "0" : "1");
+                if (choice.SaveAndBroadcast() != result::kOk) return result::kFailed;
+                m_account = account;
             } else if (const auto address = TransToCfgFun(Road::Save, name)) {
                 if (address->section == kFeatures) SaveAndBroadcast(kFeatures);
                 if (address->section == AccountSection(m_account)) SaveAndBroadcast(address->section);

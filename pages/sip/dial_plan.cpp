@@ -262,11 +262,13 @@ private:
         fcgiCom::ParseSplitStr(names, "/", oldName);
         const std::string newName(names);
         if (cfg_rename_dialnow_file(oldName.c_str(), newName.c_str()) != 0) return false;
-        if (ReadSetting(kDialNowRules) == oldName) {
-            WriteSetting(kDialNowRules, newName);
-            SaveSection(kDialNowRules.section);
-        }
-        return true;
+        if (ReadSetting(kDialNowRules) != oldName) return true;
+        ChangedSections changed;
+        changed.Set(kDialNowRules, newName);
+        if (changed.Save() == result::kOk) return true;
+        // The saved setting still names the old file, so the file keeps that name.
+        cfg_rename_dialnow_file(newName.c_str(), oldName.c_str());
+        return false;
     }
 
     // False when it could not be stored.
