@@ -16,6 +16,7 @@ const inFavorites = () => view() === 'Favorites';
 const here = () => [['cCurGroup', view()], ['cCurPage', values.CurPage]];
 const groupsHere = () => [['cCurGroupsPage', values.CurGroupsPage]];
 const quietly = { success: '' };
+const show = (group, page) => submit([['cCurGroup', group], ['cCurPage', page]], quietly);
 
 const rings = () => cellsOf(values.RingerList, Number(values.RingerNum));
 const shownGroups = () => rowsOf(values, { id: 'GroupIdList', name: 'GroupNameList', ring: 'GroupRingList', description: 'GroupDescripList' });
@@ -76,7 +77,7 @@ setUpList($('#contact-list'), {
     ...(inBlacklist() ? [] : [button('Make favourite', () => submit([...here(), ['cMoveToFavorites', record([row.name, row.office, row.mobile, row.other, row.priority, row.line, '0', '0', row.floor])]], { success: 'Added to the favourites.' }))]),
   ],
   position: () => ({ page: values.CurPage, size: PAGE_SIZE, total: values.AllContactsNum }),
-  turn: (page) => submit([['cCurGroup', view()], ['cCurPage', page]], quietly),
+  turn: (page) => show(view(), page),
   remove: (chosen) => submit([...here(), [inBlacklist() ? 'cBlackListDelete' : 'cContactDelete', record(chosen.map(String))]], { success: 'Deleted.' }),
   removeAll: () => submit([...here(), inBlacklist() ? ['cBlackListDelete', 'AllBlackList'] : ['cContactDelete', 'AllContacts']], { success: 'Deleted.' }),
   bulk: [toBlacklist, fromBlacklist],
@@ -85,7 +86,7 @@ setUpList($('#contact-list'), {
 $('#add-contact').onclick = () => openContact(null);
 
 const shownList = $('#shown-list');
-shownList.onchange = () => submit([['cCurGroup', shownList.value], ['cCurPage', 0]], quietly);
+shownList.onchange = () => show(shownList.value, 0);
 
 const search = $('#search');
 search.onsubmit = (event) => {
@@ -140,7 +141,7 @@ setUpList($('#group-list'), {
   },
   cells: (row) => [row.name, row.ring === 'Auto' || !row.ring ? t('Automatic') : row.ring, row.description, row.first, row.second, row.last],
   actions: (row) => [
-    button('Show contacts', () => submit([['cCurGroup', row.name], ['cCurPage', 0]], quietly)),
+    button('Show contacts', () => show(row.name, 0)),
     button('Edit', () => openGroup(row)),
   ],
   position: () => ({ page: values.CurGroupsPage, size: PAGE_SIZE, total: values.GroupNum }),
