@@ -20,27 +20,31 @@ ssize_t ReadBody(void* stream, char* buffer, size_t size) {
     return FCGX_GetStr(buffer, static_cast<int>(size), static_cast<FCGX_Stream*>(stream));
 }
 
-std::string Answer(FCGX_Request& request) try {
+// Fills `reply`, which is empty at first.
+void Answer(FCGX_Request& request, std::string& reply) try {
     // The web server asks before it hands out a download or a contact's photo.
     const char* role = FCGX_GetParam("FCGI_ROLE", request.envp);
     if (role != nullptr && std::string_view(role) == "AUTHORIZER") {
-        return CFcgiController::IsLoggedIn(&request) ? "Status: 200 OK\r\n\r\n" : "Status: 403 Forbidden\r\n\r\n";
+        reply = CFcgiController::IsLoggedIn(&request) ? "Status: 200 OK\r\n\r\n" : "Status: 403 Forbidden\r\n\r\n";
+        return;
     }
 
-    std::string reply;
     {
         const BoundStreams streams(request.in, ReadBody, reply);
         CFcgiController::GetInstance()->Process(&request);
     }
-    return reply.empty() ? "Status: 404 Not Found\r\n\r\n" : reply;
+    if (reply.empty()) reply = "Status: 404 Not Found\r\n\r\n";
 } catch (const std::exception& error) {
     rl_log_crit("request failed: %s", error.what());
-    return "Status: 500 Internal Server Error\r\n\r\n";
+    reply = "Status: 500 Internal Server Error\r\n\r\n";
 }
 
 void ServeOne(FCGX_Request& request) {
     if (FCGX_Accept_r(&request) != 0) return;
-    const std::string reply = Answer(request);
+    // Kept from one request to the next, so that a reply takes no new memory.
+    static std::string reply;
+    reply.clear();
+    Answer(request, reply);
     FCGX_PutStr(reply.data(), static_cast<int>(reply.size()), request.out);
     FCGX_Finish_r(&request);
 }

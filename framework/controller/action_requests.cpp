@@ -8,7 +8,6 @@
 #include "framework/pages/view_base.h"
 #include "platform/include/rl.h"
 #include "platform/include/settings.h"
-#include "platform/include/util/files.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ void ActionRequests::Serve(const std::string& query, bool loggedIn) {
         return;
     }
 
-    const int result = util::Exists(kSelfTestMarker) ? kNoAnswer : ProcessActionURI(query);
+    const int result = Markers().Exists(kSelfTestMarker) ? kNoAnswer : ProcessActionURI(query);
     if (action == "OpenDoor") {
         fcgiCom::ResponseJson(result, GetOpenDoorErrorMsg(result));
         return;

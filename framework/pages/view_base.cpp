@@ -5,7 +5,6 @@
 #include "framework/http/response.h"
 #include "framework/sessions/session_manager.h"
 #include "platform/include/devctrl.h"
-#include "platform/include/util/files.h"
 
 namespace {
 
@@ -26,16 +25,22 @@ std::optional<std::string> GetHtmlFile(const std::string& name) {
 
 const char* Flag(bool set) { return set ? "1" : "0"; }
 
-const char* ButtonBoard() {
+const char* ButtonBoard(util::WatchedFiles& markers) {
     constexpr std::pair<const char*, const char*> kBoards[] = {
         {"/dev/ledboard_2key", "2"}, {"/dev/ledboard_3key", "3"}, {"/dev/ledboard_4key", "4"}, {"/dev/ledboard", "5"}};
     for (const auto& [device, kind] : kBoards) {
-        if (util::Exists(device)) return kind;
+        if (markers.Exists(device)) return kind;
     }
     return "0";
 }
 
 }  // namespace
+
+util::WatchedFiles& Markers() {
+    thread_local util::WatchedFiles markers;
+    markers.CatchUp();
+    return markers;
+}
 
 int CHttpViewBase::ResponsePage(CHttpResponse& response, PageValueMap& values) {
     rl_log_debug("enter response");
@@ -67,23 +72,24 @@ int CHttpViewBase::ResponsePage(CHttpResponse& response, PageValueMap& values) {
     rl_log_debug("response page time %f", GetDiffTime(start));
 
     values.Put("ResetFactoryFlag", resetFlag);
-    values.Put("SelfTestingFlag", util::Exists(kSelfTestMarker) ? 0 : -1);
-    SetHiddenValue(values);
+    util::WatchedFiles& markers = Markers();
+    values.Put("SelfTestingFlag", markers.Exists(kSelfTestMarker) ? 0 : -1);
+    SetHiddenValue(values, markers);
     fcgiCom::OutputHtmlTail();
     return 0;
 }
 
-void CHttpViewBase::SetHiddenValue(const PageValueMap& values) {
+void CHttpViewBase::SetHiddenValue(const PageValueMap& values, util::WatchedFiles& markers) {
     HiddenForm form = HiddenForm::OfPage();
     for (const auto& [key, value] : values) form.Add(key, value);
 
     if (const CHttpSession* session = CurrentSession()) form.Add("CurUserType", session->GetCurUserType());
-    form.Add("VideoIndicator", Flag(util::Exists("/tmp/no_video")));
+    form.Add("VideoIndicator", Flag(markers.Exists("/tmp/no_video")));
     form.Add("CardIndicator", "0");
-    form.Add("ICCardIndicator", Flag(util::Exists("/tmp/no_card")));
-    form.Add("IDCardIndicator", Flag(util::Exists("/tmp/no_card_125k")));
-    form.Add("IsV71KDevice", Flag(util::Exists("/dev/keyboard")));
-    form.Add("IsV71BDevice", ButtonBoard());
+    form.Add("ICCardIndicator", Flag(markers.Exists("/tmp/no_card")));
+    form.Add("IDCardIndicator", Flag(markers.Exists("/tmp/no_card_125k")));
+    form.Add("IsV71KDevice", Flag(markers.Exists("/dev/keyboard")));
+    form.Add("IsV71BDevice", ButtonBoard(markers));
     form.Add("GolbalHDVersion", ReadSetting(setting::kHardwareVersion));
     form.Add("IsV71A_2", Flag((devctrl_get_hw_ver() & DEVCTRL_HW_SINGLE_RELAY) != 0));
     form.Write();

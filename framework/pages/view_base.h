@@ -5,11 +5,15 @@
 
 #include "framework/http/page_values.h"
 #include "framework/servlets/servlet.h"
+#include "platform/include/util/watched_files.h"
 
 class CHttpResponse;
 
 // While this file exists, the device is testing itself.
 constexpr const char* kSelfTestMarker = "/tmp/selftestd_testing";
+
+// The marker files of the hardware and of the self test, as they are now. Cheap enough for every request.
+util::WatchedFiles& Markers();
 
 // The base of every page view: it writes the page's template, and after it the values as a hidden form.
 class CHttpViewBase : public CLeafServlet {
@@ -23,7 +27,7 @@ public:
     virtual int ResponseDivCont(PageValueMap& values);
 
 private:
-    static void SetHiddenValue(const PageValueMap& values);
+    static void SetHiddenValue(const PageValueMap& values, util::WatchedFiles& markers);
 
     const std::string m_pageName;
 };

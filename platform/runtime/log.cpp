@@ -21,12 +21,39 @@ constexpr std::array kLevelNames = {"emerg", "alert", "crit", "err", "warn", "no
 
 std::atomic<int> g_level = RL_ERR;
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The log stays open, and a line is one append, which the kernel keeps whole among all writers. Any process may start a
+// new log, so each line first checks by name that the descriptor still holds the current one. The descriptor's number
+// never changes once it is set: a new file takes its place through dup3, so that a thread writing at that moment writes
+// to the old file or the new one, and never to a descriptor that something else has since been given.
+std::atomic<int> g_log = -1;
+
+bool IsCurrent(int log, const struct stat& current) {
+    struct stat open {};
+    return log >= 0 && fstat(log, &open) == 0 && SameFile(open, current);
+}
+
+int Reopen() {
+    const int fresh = open(kLog, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, util::kPrivateFile);
+    if (fresh < 0) return -1;
+    int log = -1;
+    if (g_log.compare_exchange_strong(log, fresh)) return fresh;
+    const int placed = dup3(fresh, log, O_CLOEXEC);
+    close(fresh);
+    return placed;
+}
+
 void Append(const std::string& line) {
-    const util::FileLock lock(RunPath("log.lock"));
-    struct stat status {};
-    if (stat(kLog, &status) == 0 && status.st_size + std::ssize(line) > kMaxLogSize) rename(kLog, kOlderLog);
-    const util::Descriptor log(open(kLog, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, util::kPrivateFile));
-    if (log) util::WriteAll(log.Get(), line);
+    struct stat current {};
+    const bool present = stat(kLog, &current) == 0;
+    int log = g_log.load();
+    if (!present || !IsCurrent(log, current) || current.st_size + std::ssize(line) > kMaxLogSize) {
+        const util::FileLock lock(RunPath("log.lock"));
+        if (stat(kLog, &current) == 0 && current.st_size + std::ssize(line) > kMaxLogSize) rename(kLog, kOlderLog);
+        log = Reopen();
+    }
+    if (log >= 0) util::WriteAll(log, line);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct KeptStatement {
 namespace {
 
 constexpr int kBusyMilliseconds = 5000;
+const std::string kJournal = std::string(kDatabaseFile) + "-journal";
 // The code asks a few dozen questions, again and again; a text beyond these is prepared each time.
 constexpr size_t kKeptStatements = 64;
 
@@ -71,6 +73,27 @@ sqlite3* Handle() {
 }
 
 }  // namespace
+
+std::unique_lock<std::recursive_mutex> LockConnection() { return std::unique_lock(TheConnection().mutex); }
+
+// The header's file change counter, which SQLite counts up in every transaction that writes. While a rollback journal
+// is there, a write is being made or was cut short, and the counter may yet go back; it is read first, so that a
+// journal that was there then is seen now, or has been removed by a write that finished.
+std::optional<uint32_t> FinishedWrites() {
+    constexpr int kCounterOffset = 24;
+    sqlite3* handle = Handle();
+    sqlite3_file* file = nullptr;
+    if (handle == nullptr || sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr) {
+        return std::nullopt;
+    }
+    std::array<unsigned char, 4> counter{};
+    if (file->pMethods->xRead(file, counter.data(), counter.size(), kCounterOffset) != SQLITE_OK ||
+        util::Exists(kJournal)) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(counter[0] << 24 | counter[1] << 16 | counter[2] << 8 | counter[3]);
+}
 
 Schema::Schema(const char* sql) noexcept { Schemas().push_back(sql); }
 

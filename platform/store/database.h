@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +69,35 @@ public:
 
 private:
     std::unique_lock<std::recursive_mutex> m_lock;
+};
+
+// Excludes this process's other users of the database, as each Query and Transaction does while it lives.
+std::unique_lock<std::recursive_mutex> LockConnection();
+
+// A number that every finished write to the database, by any process, changes; none while a write may be under way or
+// was cut short. What was read after it was taken holds for as long as it stays the same. The caller locks.
+std::optional<uint32_t> FinishedWrites();
+
+// What was made of the database, made again only when the database may have changed since.
+//     static store::Remembered<std::vector<Row>> rows;
+//     const auto now = rows.Get(ReadRows);
+template <typename T>
+class Remembered {
+public:
+    std::optional<T> Get(const std::function<std::optional<T>()>& read) {
+        const auto lock = LockConnection();
+        const std::optional<uint32_t> writes = FinishedWrites();
+        if (!writes) return read();
+        if (!m_value || m_writes != *writes) {
+            m_value = read();  // a failure is not kept
+            m_writes = *writes;
+        }
+        return m_value;
+    }
+
+private:
+    std::optional<T> m_value;
+    uint32_t m_writes = 0;
 };
 
 }  // namespace store

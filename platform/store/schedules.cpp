@@ -53,12 +53,9 @@ void Fields(store::XmlFields& field, SCHEDULE_DATA_T& schedule) {
 // Only for import and export, so without a file of its own.
 const store::XmlList<SCHEDULE_DATA_T> kScheduleFile("", "Schedules", {"Schedule", Fields});
 
-std::optional<std::vector<SCHEDULE_DATA_T>> Schedules(int source) {
+std::optional<std::vector<SCHEDULE_DATA_T>> ReadSchedules() {
     std::vector<SCHEDULE_DATA_T> schedules;
-    Query rows(
-        "SELECT id, display_id, name, source, type, date, weekday, time FROM schedules "
-        "WHERE ?1 < 0 OR source = ?1 ORDER BY display_id",
-        source);
+    Query rows("SELECT id, display_id, name, source, type, date, weekday, time FROM schedules ORDER BY display_id");
     while (rows.Next()) {
         SCHEDULE_DATA_T& schedule = schedules.emplace_back();
         schedule.id = rows.Int(0);
@@ -71,6 +68,15 @@ std::optional<std::vector<SCHEDULE_DATA_T>> Schedules(int source) {
         util::CopyText(schedule.time, rows.Text(7));
     }
     if (rows.Failed()) return std::nullopt;
+    return schedules;
+}
+
+// Pages that name schedules ask for them on every view.
+std::optional<std::vector<SCHEDULE_DATA_T>> Schedules(int source) {
+    static store::Remembered<std::vector<SCHEDULE_DATA_T>> remembered;
+    auto schedules = remembered.Get(ReadSchedules);
+    if (schedules && source >= 0)
+        std::erase_if(*schedules, [&](const auto& schedule) { return schedule.source != source; });
     return schedules;
 }
 

@@ -60,6 +60,29 @@ TEST_F(RequestRoad, APageIsItsTemplateAndItsValues) {
     for (const char* nowhere : {"id=4&id=6", "RefRand=5"}) EXPECT_EQ(browser.Send(nowhere).text, "");
 }
 
+TEST_F(RequestRoad, HardwareMarkersCountTheMomentTheyComeAndGo) {
+    const struct {
+        const char* change;  // by another process
+        const char* video;
+        const char* icCard;
+        const char* board;
+    } steps[] = {
+        {"true", "0", "0", "0"},
+        {"touch /tmp/no_video /dev/ledboard", "1", "0", "5"},
+        {"mkdir /tmp/aside && touch /tmp/aside/no_card && mv /tmp/aside/no_card /tmp/", "1", "1", "5"},
+        {"rm /tmp/no_video && mv /tmp/no_card /tmp/aside/ && ln -s ledboard /dev/ledboard_2key", "0", "0", "2"},
+        {"rm /dev/ledboard", "0", "0", "0"},  // the link is left without its target
+        {"mv /tmp/aside /tmp/moved && touch /tmp/no_card", "0", "1", "0"},
+    };
+    for (const auto& step : steps) {
+        Shell(step.change);
+        const Reply page = browser.Get(kPath);
+        EXPECT_EQ(page["VideoIndicator"], step.video) << step.change;
+        EXPECT_EQ(page["ICCardIndicator"], step.icCard) << step.change;
+        EXPECT_EQ(page["IsV71BDevice"], step.board) << step.change;
+    }
+}
+
 TEST_F(RequestRoad, AFragmentIsItsValuesAlone) {
     EXPECT_EQ(browser.Fragment(kPath, "div'", {{"PingDestination", std::string(100, 'x')}, {"Operation", "None"}}).text,
               "Content-Type: text/html\r\n\r\n<form name='hiddenValForm_Div'>\n"

@@ -22,6 +22,16 @@ TEST(Log, KeepsToItsLevelItsSizeAndOneLineACall) {
     EXPECT_THAT(Log(), HasSubstr("499 x"));
 }
 
+TEST(Log, FollowsANewLogThatAnotherProcessStarted) {
+    rl_log_err("first");
+    for (const char* restart : {"mv /tmp/Messages /tmp/Messages.0 && echo other > /tmp/Messages", "rm /tmp/Messages"}) {
+        Shell(restart);
+        rl_log_err("after %s", restart);
+        EXPECT_THAT(*util::ReadFile("/tmp/Messages"), testing::ContainsRegex(std::string("after ") + restart + "\n$"));
+    }
+    EXPECT_THAT(*util::ReadFile("/tmp/Messages.0"), testing::MatchesRegex("[^\n]* err: first\n"));
+}
+
 TEST(Commands, GiveTheirStatusInheritNothingAndEndAtTheLimit) {
     EXPECT_EQ(WEXITSTATUS(rl_system_ex("exit 3", 30, RL_ERR)), 3);
 

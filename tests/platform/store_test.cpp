@@ -1,5 +1,8 @@
+#include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "platform/include/cfg_access.h"
+#include "platform/store/database.h"
 #include "platform/store/saved_settings.h"
 #include "platform/store/xml_file.h"
 #include "tests/support/device.h"
@@ -118,6 +121,52 @@ TEST(XmlList, FollowsItsFileAndNeverWritesOverWhatItCannotRead) {
     FillConfig();
     EXPECT_EQ(list.Change(append), -1);
     EXPECT_TRUE(list.Read()->empty());
+}
+
+// Writes as another process would: through a connection of its own.
+void WriteAside(const char* sql) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(store::kDatabaseFile, &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    sqlite3_close(other);
+}
+
+std::vector<std::string> ScheduleNames() {
+    std::vector<std::string> names;
+    SCHEDULE_DATA_T* const schedules = cfg_get_schedule_list_by_source(CFG_ALL_SOURCES);
+    for (const SCHEDULE_DATA_T* schedule = schedules; schedule != nullptr; schedule = schedule->next) {
+        names.emplace_back(schedule->name);
+    }
+    cfg_destroy_schedule_list(schedules);
+    return names;
+}
+
+TEST(Store, WhatIsKeptFromTheDatabaseFollowsEveryWriter) {
+    EXPECT_THAT(ScheduleNames(), IsEmpty());
+    WriteAside(
+        "INSERT INTO schedules (display_id, name, source, type, date, weekday, time) "
+        "VALUES (2, 'Night', 1, 0, '', '', ''), (1, 'Day', 1, 0, '', '', '')");
+    EXPECT_THAT(ScheduleNames(), ElementsAre("Day", "Night"));
+    EXPECT_EQ(cfg_clear_schedule(1), 0);
+    EXPECT_THAT(ScheduleNames(), IsEmpty());
+
+    // A write that has not finished counts as none; its own connection sees it, and no other does afterwards.
+    const auto finished = [] {
+        const auto lock = store::LockConnection();
+        return store::FinishedWrites();
+    };
+    ASSERT_TRUE(finished());
+    {
+        store::Transaction transaction;
+        store::Query(
+            "INSERT INTO schedules (display_id, name, source, type, date, weekday, time) "
+            "VALUES (3, 'Undone', 1, 0, '', '', '')")
+            .Run();
+        EXPECT_EQ(finished(), std::nullopt);
+        EXPECT_THAT(ScheduleNames(), ElementsAre("Undone"));
+    }
+    EXPECT_THAT(ScheduleNames(), IsEmpty());
 }
 
 }  // namespace
