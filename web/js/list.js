@@ -20,7 +20,8 @@ export function rowsOf(values, keys) {
  *   turn(page)       posts a change of page
  *   remove(ids)      posts a deletion; with it, rows can be selected
  *   removeAll()      posts the deletion of all
- *   bulk             [text, action(rows)] pairs: further buttons for the selected rows
+ *   bulk             [text, action(rows), shown()]: further buttons for the selected rows, each there while its
+ *                    shown(), if any, holds
  */
 export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], actions, position, turn, remove, removeAll, bulk = [] }) {
   const headings = $$('th', table).map((heading) => heading.textContent);
@@ -43,7 +44,7 @@ export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], 
     if (await ask(question, 'Delete')) await remove(chosen.map((row) => row.id));
   }
   const forSelected = [...bulk, ...(remove ? [['Delete selected', removeRows]] : [])]
-    .map(([text, action]) => button(text, () => action(selected())));
+    .map(([text, action, shown = () => true]) => ({ control: button(text, () => action(selected())), applies: shown }));
   const clear = button('Delete all', async () => {
     if (await ask(t(table.dataset.confirmAll ?? 'Delete every entry of this list? This cannot be undone.'), 'Delete all')) await removeAll();
   }, 'danger');
@@ -57,11 +58,11 @@ export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], 
   function showSelection() {
     const count = selected().length;
     all.checked = count > 0 && count === shown.length;
-    for (const control of forSelected) control.disabled = !count;
+    for (const { control } of forSelected) control.disabled = !count;
   }
   table.addEventListener('change', showSelection);
   table.classList.add('list');
-  table.after(empty, el('div', { className: 'actions' }, ...forSelected, ...(removeAll ? [clear] : []), place, pager));
+  table.after(empty, el('div', { className: 'actions' }, ...forSelected.map(({ control }) => control), ...(removeAll ? [clear] : []), place, pager));
 
   function rowElement(row) {
     const line = el('tr', {}, ...cells(row).map((content, column) => {
@@ -91,6 +92,7 @@ export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], 
     previous.disabled = page <= 0;
     next.disabled = page >= pages - 1;
     clear.disabled = !total;
+    for (const { control, applies } of forSelected) control.hidden = !applies();
     showSelection();
   });
 }

@@ -2,7 +2,7 @@
 import { cellsOf, record } from '../device.js';
 import { rowsOf, setUpEditor, setUpList } from '../list.js';
 import { onValues, submit, values } from '../page.js';
-import { $, $$, button, el, setOptions, t } from '../ui.js';
+import { $, button, el, setOptions, t } from '../ui.js';
 
 const LISTS = [['AllContacts', 'All contacts'], ['BlackList', 'Blacklist'], ['Favorites', 'Favourites']];
 const PRIORITIES = ['First', 'Second', 'Last'];
@@ -80,7 +80,7 @@ setUpList($('#contact-list'), {
   turn: (page) => show(view(), page),
   remove: (chosen) => submit([...here(), [inBlacklist() ? 'cBlackListDelete' : 'cContactDelete', record(chosen.map(String))]], { success: 'Deleted.' }),
   removeAll: () => submit([...here(), inBlacklist() ? ['cBlackListDelete', 'AllBlackList'] : ['cContactDelete', 'AllContacts']], { success: 'Deleted.' }),
-  bulk: [toBlacklist, fromBlacklist],
+  bulk: [[...toBlacklist, () => !inBlacklist() && !inFavorites()], [...fromBlacklist, inBlacklist]],
 });
 
 $('#add-contact').onclick = () => openContact(null);
@@ -110,10 +110,6 @@ onValues(() => {
   note.textContent = t('Showing the entries whose name or number holds “{0}”.', values.ContactSearchWord ?? '');
   $('#add-contact').hidden = inFavorites();
   $('#add-contact').textContent = inBlacklist() ? t('Add to the blacklist') : t('Add a contact');
-  for (const control of $$('#contacts .actions button')) {
-    if (control.textContent === t(toBlacklist[0])) control.hidden = inBlacklist() || inFavorites();
-    if (control.textContent === t(fromBlacklist[0])) control.hidden = !inBlacklist();
-  }
 });
 
 // ---- Groups
