@@ -11,12 +11,15 @@ const PAGE_SIZE = 10;
 const view = () => values.CurGroup;
 const inBlacklist = () => view() === 'BlackList';
 const inFavorites = () => view() === 'Favorites';
+// All contacts or a group: the lists whose entries have a group.
+const inContacts = () => !inBlacklist() && !inFavorites();
 
 // The device shows one list to every browser, so each command first names the list and the page that it was meant for.
-const here = () => [['cCurGroup', view()], ['cCurPage', values.CurPage]];
-const groupsHere = () => [['cCurGroupsPage', values.CurGroupsPage]];
+const toContacts = (item, success) => submit([['cCurGroup', view()], ['cCurPage', values.CurPage], item], { success });
+const toGroups = (item, success) => submit([['cCurGroupsPage', values.CurGroupsPage], item], { success });
 const quietly = { success: '' };
-const show = (group, page) => submit([['cCurGroup', group], ['cCurPage', page]], quietly);
+const show = (group, page, ...more) => submit([['cCurGroup', group], ['cCurPage', page], ...more], quietly);
+const idList = (ids) => record(ids.map(String));
 
 const rings = () => cellsOf(values.RingerList, Number(values.RingerNum));
 const shownGroups = () => rowsOf(values, { id: 'GroupIdList', name: 'GroupNameList', ring: 'GroupRingList', description: 'GroupDescripList' });
@@ -30,7 +33,6 @@ const lines = () => {
 };
 const ringChoices = () => rings().map((name, index) => [index, index === 0 ? t('Automatic') : name]);
 const ringIndex = (name) => Math.max(0, rings().indexOf(name));
-const ids = (rows) => record(rows.map((row) => String(row.id)));
 
 // ---- Contacts
 
@@ -50,7 +52,7 @@ function openContact(row) {
   editContact(title, shown, (edited) => {
     const fields = [edited.name, edited.office, edited.mobile, edited.other, edited.priority, edited.line, edited.ring, edited.group, edited.floor];
     const item = row ? ['cContactEdit', record([String(row.id), ...fields.map(String)])] : ['cContactAdd', record(fields.map(String))];
-    return submit([...here(), item]);
+    return toContacts(item);
   });
 }
 
@@ -63,24 +65,24 @@ const contactRows = () => rowsOf(values, {
 // A picture from the memory card, when the contact has one.
 const photoOf = (row) => (row.photo ? el('img', { src: `/contactPhoto/${encodeURIComponent(row.photo)}`, alt: '', width: 40, height: 40 }) : '');
 
-const toBlacklist = ['Move to the blacklist', (rows) => submit([...here(), ['cMoveToBlackList', ids(rows)]], { success: 'Moved to the blacklist.' })];
-const fromBlacklist = ['Move back to the contacts', (rows) => submit([...here(), ['cMoveFromBlackList', ids(rows)]], { success: 'Moved back to the contacts.' })];
-
 setUpList($('#contact-list'), {
   rows: contactRows,
   label: (row) => row.name,
-  cells: (row) => [photoOf(row), row.name, row.office, row.mobile, row.other, row.floor, inBlacklist() || inFavorites() ? '' : row.group,
-    inBlacklist() || inFavorites() ? '' : t(PRIORITIES[row.priority] ?? row.priority),
+  cells: (row) => [photoOf(row), row.name, row.office, row.mobile, row.other, row.floor, inContacts() ? row.group : '',
+    inContacts() ? t(PRIORITIES[row.priority] ?? row.priority) : '',
     lines().find(([line]) => line === row.line)?.[1] ?? row.line, row.ring],
   actions: (row) => inFavorites() ? [] : [
     button('Edit', () => openContact(row)),
-    ...(inBlacklist() ? [] : [button('Make favourite', () => submit([...here(), ['cMoveToFavorites', record([row.name, row.office, row.mobile, row.other, row.priority, row.line, '0', '0', row.floor])]], { success: 'Added to the favourites.' }))]),
+    ...(inBlacklist() ? [] : [button('Make favourite', () => toContacts(['cMoveToFavorites', record([row.name, row.office, row.mobile, row.other, row.priority, row.line, '0', '0', row.floor])], 'Added to the favourites.'))]),
   ],
   position: () => ({ page: values.CurPage, size: PAGE_SIZE, total: values.AllContactsNum }),
   turn: (page) => show(view(), page),
-  remove: (chosen) => submit([...here(), [inBlacklist() ? 'cBlackListDelete' : 'cContactDelete', record(chosen.map(String))]], { success: 'Deleted.' }),
-  removeAll: () => submit([...here(), inBlacklist() ? ['cBlackListDelete', 'AllBlackList'] : ['cContactDelete', 'AllContacts']], { success: 'Deleted.' }),
-  bulk: [[...toBlacklist, () => !inBlacklist() && !inFavorites()], [...fromBlacklist, inBlacklist]],
+  remove: (chosen) => toContacts([inBlacklist() ? 'cBlackListDelete' : 'cContactDelete', idList(chosen)], 'Deleted.'),
+  removeAll: () => toContacts(inBlacklist() ? ['cBlackListDelete', 'AllBlackList'] : ['cContactDelete', 'AllContacts'], 'Deleted.'),
+  bulk: [
+    ['Move to the blacklist', (rows) => toContacts(['cMoveToBlackList', idList(rows.map((row) => row.id))], 'Moved to the blacklist.'), inContacts],
+    ['Move back to the contacts', (rows) => toContacts(['cMoveFromBlackList', idList(rows.map((row) => row.id))], 'Moved back to the contacts.'), inBlacklist],
+  ],
 });
 
 $('#add-contact').onclick = () => openContact(null);
@@ -93,23 +95,23 @@ search.onsubmit = (event) => {
   event.preventDefault();
   const word = search.elements.word.value.trim();
   // Only all contacts and the blacklist can be searched.
-  const list = inBlacklist() ? 'BlackList' : 'AllContacts';
-  submit([['cCurGroup', list], ['cCurPage', 0], word ? ['cContactSearchWord', word] : ['cContactSearchCancel', '1']], quietly);
+  show(inBlacklist() ? 'BlackList' : 'AllContacts', 0, word ? ['cContactSearchWord', word] : ['cContactSearchCancel', '1']);
 };
 $('#search-cancel').onclick = () => submit([['cCurGroup', view()], ['cContactSearchCancel', '1']], quietly);
 
 onValues(() => {
-  const groups = groupChoices().slice(1);
-  const choices = [...LISTS.map(([value, text]) => [value, t(text)]), ...groups.map((name) => [name, t('Group: {0}', name)])];
+  const choices = [...LISTS.map(([value, text]) => [value, t(text)]), ...shownGroups().map(({ name }) => [name, t('Group: {0}', name)])];
   if (!choices.some(([value]) => value === view())) choices.push([view(), t('Group: {0}', view())]);
   setOptions(shownList, choices);
   shownList.value = view();
-  search.elements.word.value = values.ContactSearchWord ?? '';
+  const word = values.ContactSearchWord ?? '';
+  search.elements.word.value = word;
   const note = $('#search-note');
-  note.hidden = !values.ContactSearchWord;
-  note.textContent = t('Showing the entries whose name or number holds “{0}”.', values.ContactSearchWord ?? '');
-  $('#add-contact').hidden = inFavorites();
-  $('#add-contact').textContent = inBlacklist() ? t('Add to the blacklist') : t('Add a contact');
+  note.hidden = !word;
+  note.textContent = t('Showing the entries whose name or number holds “{0}”.', word);
+  const add = $('#add-contact');
+  add.hidden = inFavorites();
+  add.textContent = inBlacklist() ? t('Add to the blacklist') : t('Add a contact');
 });
 
 // ---- Groups
@@ -123,7 +125,7 @@ function openGroup(row) {
   editGroup(row ? t('Edit {0}', row.name) : t('Add a group'), shown, (edited) => {
     const fields = [edited.name, String(edited.ring), edited.description];
     const item = row ? ['cGroupEdit', record([String(row.id), ...fields])] : ['cGroupAdd', record(fields)];
-    return submit([...groupsHere(), item]);
+    return toGroups(item);
   });
 }
 
@@ -142,8 +144,8 @@ setUpList($('#group-list'), {
   ],
   position: () => ({ page: values.CurGroupsPage, size: PAGE_SIZE, total: values.GroupNum }),
   turn: (page) => submit([['cCurGroupsPage', page]], quietly),
-  remove: (chosen) => submit([...groupsHere(), ['cGroupDelete', record(chosen.map(String))]], { success: 'Deleted.' }),
-  removeAll: () => submit([...groupsHere(), ['cGroupDelete', 'AllGroups']], { success: 'Deleted.' }),
+  remove: (chosen) => toGroups(['cGroupDelete', idList(chosen)], 'Deleted.'),
+  removeAll: () => toGroups(['cGroupDelete', 'AllGroups'], 'Deleted.'),
 });
 
 $('#add-group').onclick = () => openGroup(null);
