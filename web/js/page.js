@@ -26,12 +26,12 @@ export const onValues = (render) => renderers.push(render);
  *   check()         errors by field name
  *   prepare(pairs)  the pairs to post instead, or null to cancel; may be async
  *   done(outcome)   after the post
- * and any option of `submit`.
  */
 export const onSave = (form, hooks) => saveHooks.set(form, hooks);
 
+const settingsForms = () => $$('form[data-settings]');
 const isUnsaved = (form) => fieldsOf(form).some(isChanged);
-export const hasUnsavedChanges = () => $$('form[data-settings]').some(isUnsaved);
+export const hasUnsavedChanges = () => settingsForms().some(isUnsaved);
 
 /** Loads a page, or this one again, without a warning about unsaved changes. Never resolves. */
 export function leave(address) {
@@ -48,7 +48,7 @@ const noAnswer = (error) => t('The door station did not answer ({0}).', error.me
 
 function render() {
   for (const renderer of renderers) renderer(values);
-  for (const form of $$('form[data-settings]')) fillForm(form, values);
+  for (const form of settingsForms()) fillForm(form, values);
   for (const output of $$('[data-value]')) show(output, values[output.dataset.value]);
   markUnsaved();
 }
@@ -61,7 +61,7 @@ export function show(output, value = '') {
 }
 
 function markUnsaved() {
-  for (const form of $$('form[data-settings]')) form.classList.toggle('unsaved', isUnsaved(form));
+  for (const form of settingsForms()) form.classList.toggle('unsaved', isUnsaved(form));
 }
 
 /** Reads the page's values again and shows them. What has been typed stays, unless it is among the `saved` fields. */
@@ -169,7 +169,7 @@ async function offerReboot() {
 }
 
 async function save(form) {
-  const { check, prepare, done, ...options } = saveHooks.get(form) ?? {};
+  const { check, prepare, done } = saveHooks.get(form) ?? {};
   const fields = fieldsToPost(form);
   if (!fields.length) return notify(t('Nothing has changed.'));
   if (!checkFields(form, fields, check?.())) return;
@@ -180,7 +180,7 @@ async function save(form) {
 
   const posted = fields.map(valueOf);
   const saved = () => fields.filter((field, i) => valueOf(field) === posted[i]);
-  const outcome = await submit(pairs, { ...options, saved, control: $('.save .primary', form) });
+  const outcome = await submit(pairs, { saved, control: $('.save .primary', form) });
   await done?.(outcome);
 }
 
@@ -246,7 +246,7 @@ window.addEventListener('beforeunload', (event) => !leaving && hasUnsavedChanges
 
 // By now the page's own script has run.
 document.addEventListener('DOMContentLoaded', () => {
-  $$('form[data-settings]').forEach(setUpSettingsForm);
+  settingsForms().forEach(setUpSettingsForm);
   render();
   document.body.classList.add('ready');
 });
