@@ -20,11 +20,11 @@ const toGroups = (item, success) => submit([['cCurGroupsPage', values.CurGroupsP
 const quietly = { success: '' };
 const show = (group, page, ...more) => submit([['cCurGroup', group], ['cCurPage', page], ...more], quietly);
 const idList = (ids) => record(ids.map(String));
+// What an editor posts: an edit names the entry first, and an addition makes a new one.
+const entry = (row, fields) => record([...(row ? [row.id] : []), ...fields].map(String));
 
 const rings = () => cellsOf(values.RingerList, Number(values.RingerNum));
 const shownGroups = () => rowsOf(values, { id: 'GroupIdList', name: 'GroupNameList', ring: 'GroupRingList', description: 'GroupDescripList' });
-// Choices by index, as the device reads them: "Default", then the groups of the group page shown.
-const groupChoices = () => ['Default', ...shownGroups().map((group) => group.name)];
 const lines = () => {
   const cells = cellsOf(values.RegisteredAccountList);
   const choices = [];
@@ -38,9 +38,13 @@ const ringIndex = (name) => Math.max(0, rings().indexOf(name));
 
 const editContact = setUpEditor($('#contact-editor'));
 const contactForm = $('#contact-editor form');
+const addTitle = () => (inBlacklist() ? t('Add to the blacklist') : t('Add a contact'));
+// A contact's fields in the order that the device's commands take them.
+const contactFields = (contact) => [contact.name, contact.office, contact.mobile, contact.other, contact.priority, contact.line, contact.ring, contact.group, contact.floor];
 
 function openContact(row) {
-  const choices = groupChoices();
+  // Choices by index, as the device reads them: "Default", then the groups of the group page shown.
+  const choices = ['Default', ...shownGroups().map((group) => group.name)];
   const chosen = row ? choices.indexOf(row.group) : Math.max(0, choices.indexOf(view()));
   setOptions(contactForm.elements.group, [...choices.map((name, index) => [index, index === 0 ? t('No group') : name]),
     ...(chosen < 0 ? [['', t('Keep “{0}”', row.group)]] : [])]);
@@ -48,32 +52,26 @@ function openContact(row) {
   setOptions(contactForm.elements.ring, ringChoices());
   for (const name of ['group', 'priority']) contactForm.elements[name].closest('label').hidden = inBlacklist();
   const shown = row ? { ...row, group: chosen < 0 ? '' : chosen, ring: ringIndex(row.ring) } : { group: chosen, priority: 0, line: 0, ring: 0 };
-  const title = row ? t('Edit {0}', row.name) : inBlacklist() ? t('Add to the blacklist') : t('Add a contact');
-  editContact(title, shown, (edited) => {
-    const fields = [edited.name, edited.office, edited.mobile, edited.other, edited.priority, edited.line, edited.ring, edited.group, edited.floor];
-    const item = row ? ['cContactEdit', record([String(row.id), ...fields.map(String)])] : ['cContactAdd', record(fields.map(String))];
-    return toContacts(item);
-  });
+  editContact(row ? t('Edit {0}', row.name) : addTitle(), shown, (edited) =>
+    toContacts([row ? 'cContactEdit' : 'cContactAdd', entry(row, contactFields(edited))]));
 }
-
-const contactRows = () => rowsOf(values, {
-  id: 'ContactId', name: 'ContactName', office: 'ContactOfficeNum', mobile: 'ContactMobileNum', other: 'ContactOtherNum',
-  floor: 'ContactFloor', group: 'ContactGroup', priority: 'ContactPriority', line: 'ContactAccount', ring: 'ContactRing',
-  photo: 'ContactPhoto',
-});
 
 // A picture from the memory card, when the contact has one.
 const photoOf = (row) => (row.photo ? el('img', { src: `/contactPhoto/${encodeURIComponent(row.photo)}`, alt: '', width: 40, height: 40 }) : '');
 
 setUpList($('#contact-list'), {
-  rows: contactRows,
+  rows: () => rowsOf(values, {
+    id: 'ContactId', name: 'ContactName', office: 'ContactOfficeNum', mobile: 'ContactMobileNum', other: 'ContactOtherNum',
+    floor: 'ContactFloor', group: 'ContactGroup', priority: 'ContactPriority', line: 'ContactAccount', ring: 'ContactRing',
+    photo: 'ContactPhoto',
+  }),
   label: (row) => row.name,
   cells: (row) => [photoOf(row), row.name, row.office, row.mobile, row.other, row.floor, inContacts() ? row.group : '',
     inContacts() ? t(PRIORITIES[row.priority] ?? row.priority) : '',
     lines().find(([line]) => line === row.line)?.[1] ?? row.line, row.ring],
   actions: (row) => inFavorites() ? [] : [
     button('Edit', () => openContact(row)),
-    ...(inBlacklist() ? [] : [button('Make favourite', () => toContacts(['cMoveToFavorites', record([row.name, row.office, row.mobile, row.other, row.priority, row.line, '0', '0', row.floor])], 'Added to the favourites.'))]),
+    ...(inBlacklist() ? [] : [button('Make favourite', () => toContacts(['cMoveToFavorites', record(contactFields({ ...row, ring: '0', group: '0' }))], 'Added to the favourites.'))]),
   ],
   position: () => ({ page: values.CurPage, size: PAGE_SIZE, total: values.AllContactsNum }),
   turn: (page) => show(view(), page),
@@ -111,7 +109,7 @@ onValues(() => {
   note.textContent = t('Showing the entries whose name or number holds “{0}”.', word);
   const add = $('#add-contact');
   add.hidden = inFavorites();
-  add.textContent = inBlacklist() ? t('Add to the blacklist') : t('Add a contact');
+  add.textContent = addTitle();
 });
 
 // ---- Groups
@@ -122,11 +120,8 @@ const groupForm = $('#group-editor form');
 function openGroup(row) {
   setOptions(groupForm.elements.ring, ringChoices());
   const shown = row ? { ...row, ring: ringIndex(row.ring) } : { ring: 0 };
-  editGroup(row ? t('Edit {0}', row.name) : t('Add a group'), shown, (edited) => {
-    const fields = [edited.name, String(edited.ring), edited.description];
-    const item = row ? ['cGroupEdit', record([String(row.id), ...fields])] : ['cGroupAdd', record(fields)];
-    return toGroups(item);
-  });
+  editGroup(row ? t('Edit {0}', row.name) : t('Add a group'), shown, (edited) =>
+    toGroups([row ? 'cGroupEdit' : 'cGroupAdd', entry(row, [edited.name, edited.ring, edited.description])]));
 }
 
 // "a&b&;c&;" gives the names of each group on the page.
