@@ -28,6 +28,7 @@ function wave(rate, bits = 16, samples = 4000) {
 }
 
 const rowNames = (page, table = '#contact-list') => page.locator(`${table} tbody tr td:nth-child(3)`).allTextContents();
+const moves = (page) => page.locator('#contacts .actions button:visible', { hasText: /^Move/ }).allTextContents();
 
 async function addContact(page, { name, office, group }) {
   await page.button('Add a contact').click();
@@ -76,12 +77,19 @@ browserTest('contacts and groups are added, searched, paged, blacklisted, made f
   await page.getByText('Moved to the blacklist.').waitFor();
   await page.locator('#shown-list').selectOption('BlackList');
   await eventually(async () => (await rowNames(page)).join() === 'Flat 10');
+  assert.deepEqual(await moves(page), ['Move back to the contacts']);
 
   await page.locator('#shown-list').selectOption('AllContacts');
   await page.getByRole('row', { name: /Ann Lee/ }).getByRole('button', { name: 'Make favourite' }).click();
   await page.getByText('Added to the favourites.').waitFor();
   assert.equal(device.get(24, 144), 'Ann Lee');
   assert.equal(device.get(24, 160), '201');
+  assert.deepEqual(await moves(page), ['Move to the blacklist']);
+  await page.locator('#shown-list').selectOption('Favorites');
+  await eventually(async () => (await rowNames(page)).join() === 'Ann Lee');
+  assert.deepEqual(await moves(page), []);
+  await page.locator('#shown-list').selectOption('AllContacts');
+  await eventually(async () => (await rowNames(page)).length > 1);
 
   const download = page.waitForEvent('download');
   await page.button('Export as XML').click();

@@ -17,8 +17,7 @@ const unchanged = new WeakMap();
 
 export const fieldsOf = (form) => $$(':is(input, select, textarea)[name]:not([type=file])', form);
 
-export const valueOf = (field) =>
-  field.type !== 'checkbox' ? field.value : field.checked ? field.dataset.on ?? '1' : field.dataset.off ?? '0';
+export const valueOf = (field) => (field.type !== 'checkbox' ? field.value : field.checked ? '1' : '0');
 
 export const isChanged = (field) => unchanged.has(field) && unchanged.get(field) !== valueOf(field);
 
@@ -28,7 +27,7 @@ export const settle = (field) => unchanged.set(field, valueOf(field));
 /** Shows a value. One that a select has no choice for gets a choice, so that it is kept. */
 export function showValue(field, value) {
   if (field.type === 'checkbox') {
-    field.checked = 'on' in field.dataset ? value === field.dataset.on : value !== '' && value !== (field.dataset.off ?? '0');
+    field.checked = value !== '' && value !== '0';
   } else {
     if (field.options && ![...field.options].some((option) => option.value === value)) {
       field.add(new Option(value === '' ? t('Not set') : t('Other ({0})', value), value));

@@ -21,8 +21,8 @@ export function sendFile(address, parameters, file, onProgress) {
   });
 }
 
-/** Uploads a file as one of the page's kinds. Options and outcome are those of `transact`. */
-export const upload = (kind, file, options) =>
+/** Uploads a file as one of the page's kinds. The outcome is that of `transact`. */
+export const upload = (kind, file) =>
   transact(async (address) => {
     const progress = showProgress(t('Uploading {0}…', file.name));
     try {
@@ -30,7 +30,7 @@ export const upload = (kind, file, options) =>
     } finally {
       progress.close();
     }
-  }, { success: 'The file was uploaded.', ...options });
+  }, { success: 'The file was uploaded.' });
 
 /** The file chosen in a form, or null when the field has been marked as wrong. */
 export function chosenFile(form) {
@@ -46,8 +46,8 @@ export function chosenFile(form) {
 }
 
 /** Has the device make a file, whose link the fragment gives under `key`, and downloads it. */
-export async function download(name, key, { control, failure = 'The export failed.', ...options } = {}) {
-  const reply = await busy(() => fragment(name, options), control);
+export async function download(name, key, { control, failure = 'The export failed.' } = {}) {
+  const reply = await busy(() => fragment(name), control);
   if (!reply) return;
   if (!reply[key]) return notify(t(failure), false);
   el('a', { href: reply[key], download: '' }).click();

@@ -20,7 +20,7 @@ export function rowsOf(values, keys) {
  *   turn(page)       posts a change of page
  *   remove(ids)      posts a deletion; with it, rows can be selected
  *   removeAll()      posts the deletion of all
- *   bulk             [text, action(rows)] pairs: further buttons for the selected rows
+ *   bulk             [text, action(rows), shown()]: further buttons for the selected rows; shown() may hide one
  */
 export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], actions, position, turn, remove, removeAll, bulk = [] }) {
   const headings = $$('th', table).map((heading) => heading.textContent);
@@ -42,8 +42,11 @@ export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], 
     const question = chosen.length === 1 ? t('Delete “{0}”?', label(chosen[0])) : t('Delete these {0} entries?', chosen.length);
     if (await ask(question, 'Delete')) await remove(chosen.map((row) => row.id));
   }
-  const forSelected = [...bulk, ...(remove ? [['Delete selected', removeRows]] : [])]
-    .map(([text, action]) => button(text, () => action(selected())));
+  const forSelected = [...bulk, ...(remove ? [['Delete selected', removeRows]] : [])].map(([text, action, shown]) => {
+    const control = button(text, () => action(selected()));
+    if (shown) onValues(() => (control.hidden = !shown()));
+    return control;
+  });
   const clear = button('Delete all', async () => {
     if (await ask(t(table.dataset.confirmAll ?? 'Delete every entry of this list? This cannot be undone.'), 'Delete all')) await removeAll();
   }, 'danger');
@@ -60,7 +63,6 @@ export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], 
     for (const control of forSelected) control.disabled = !count;
   }
   table.addEventListener('change', showSelection);
-  table.classList.add('list');
   table.after(empty, el('div', { className: 'actions' }, ...forSelected, ...(removeAll ? [clear] : []), place, pager));
 
   function rowElement(row) {
@@ -98,9 +100,8 @@ export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], 
 /**
  * Makes an editor of a <dialog> that holds a heading and a <form>. Returns open(title, record, save): the fields show
  * `record` by name, and save(record) gets what they hold and resolves to an outcome. A failure keeps the dialog open.
- * check(record) may give errors by field name.
  */
-export function setUpEditor(dialog, { check } = {}) {
+export function setUpEditor(dialog) {
   const form = $('form', dialog);
   const confirm = el('button', { className: 'primary' }, t('Save'));
   form.append(el('div', { className: 'actions' }, button('Cancel', () => dialog.close()), confirm));
@@ -114,7 +115,7 @@ export function setUpEditor(dialog, { check } = {}) {
       event.preventDefault();
       const fields = fieldsOf(form);
       const edited = { ...record, ...Object.fromEntries(fields.map((field) => [field.name, valueOf(field)])) };
-      if (checkFields(form, fields, check?.(edited)) && (await busy(() => save(edited), confirm))?.ok) dialog.close();
+      if (checkFields(form, fields) && (await busy(() => save(edited), confirm))?.ok) dialog.close();
     };
     dialog.showModal();
   };

@@ -26,11 +26,12 @@ export const onValues = (render) => renderers.push(render);
  *   check()         errors by field name
  *   prepare(pairs)  the pairs to post instead, or null to cancel; may be async
  *   done(outcome)   after the post
- * and any option of `submit`.
  */
 export const onSave = (form, hooks) => saveHooks.set(form, hooks);
 
-export const hasUnsavedChanges = () => $$('form[data-settings]').flatMap(fieldsOf).some(isChanged);
+const settingsForms = () => $$('form[data-settings]');
+const isUnsaved = (form) => fieldsOf(form).some(isChanged);
+export const hasUnsavedChanges = () => settingsForms().some(isUnsaved);
 
 /** Loads a page, or this one again, without a warning about unsaved changes. Never resolves. */
 export function leave(address) {
@@ -43,9 +44,11 @@ export function leave(address) {
 /** A reply for a browser without a session leads to the log-in page, which then comes back here. */
 const loggedIn = (reply) => ('LoginStatus' in reply || 'InvalidFlag' in reply ? leave() : reply);
 
+const noAnswer = (error) => t('The door station did not answer ({0}).', error.message);
+
 function render() {
   for (const renderer of renderers) renderer(values);
-  for (const form of $$('form[data-settings]')) fillForm(form, values);
+  for (const form of settingsForms()) fillForm(form, values);
   for (const output of $$('[data-value]')) show(output, values[output.dataset.value]);
   markUnsaved();
 }
@@ -58,7 +61,7 @@ export function show(output, value = '') {
 }
 
 function markUnsaved() {
-  for (const form of $$('form[data-settings]')) form.classList.toggle('unsaved', fieldsOf(form).some(isChanged));
+  for (const form of settingsForms()) form.classList.toggle('unsaved', isUnsaved(form));
 }
 
 /** Reads the page's values again and shows them. What has been typed stays, unless it is among the `saved` fields. */
@@ -86,14 +89,14 @@ function explain(result, fresh, success) {
  * Carries a post through: `send(address)` makes it and resolves to the reply's values. Then the page is refreshed and
  * the result told. Resolves to { ok, result }, without a result when the post was held back or got no answer.
  */
-export async function transact(send, { path = PATH, success = 'Saved.', saved = () => [], reboot = offerReboot, control } = {}) {
+export async function transact(send, { success = 'Saved.', saved = () => [], control } = {}) {
   const outcome = await busy(async () => {
     const number = newRequestNumber();
     let reply;
     try {
-      reply = await loggedIn(await send(addressOf(path, number)));
+      reply = await loggedIn(await send(addressOf(PATH, number)));
     } catch (error) {
-      return { ok: false, text: t('The door station did not answer ({0}).', error.message) };
+      return { ok: false, text: noAnswer(error) };
     }
     if (!('UploadFileResult' in reply)) return { ok: false, text: t(HELD_BACK[reply.PhoneUsing] ?? HELD_BACK[1]) };
 
@@ -108,13 +111,12 @@ export async function transact(send, { path = PATH, success = 'Saved.', saved = 
 
   markUnsaved();
   if (outcome.text) notify(outcome.text, outcome.ok);
-  if (outcome.ok && outcome.result === NEEDS_REBOOT) await reboot();
+  if (outcome.ok && outcome.result === NEEDS_REBOOT) await offerReboot();
   return outcome;
 }
 
 /** Posts [name, value] pairs. `success` is what to say when all is well: "" for nothing. */
-export const submit = (pairs, { operation = 'Submit', ...options } = {}) =>
-  transact((address) => request(address, [['Operation', operation], ...pairs]), options);
+export const submit = (pairs, options) => transact((address) => request(address, [['Operation', 'Submit'], ...pairs]), options);
 
 export const fragmentText = (name, { path = PATH, pairs = [] } = {}) =>
   requestText(addressOf(path), [['Operation', 'GetDivContent'], ['DivName', name], ...pairs]);
@@ -127,16 +129,16 @@ export async function fragment(name, { quiet = false, ...options } = {}) {
     if (!reply.PhoneUse_Div && !('PhoneUsing' in reply)) return reply;
     complaint = t('The door station is busy with a call, provisioning or an upgrade. Try again when that has ended.');
   } catch (error) {
-    complaint = t('The door station did not answer ({0}).', error.message);
+    complaint = noAnswer(error);
   }
   if (!quiet) notify(complaint, false);
   return null;
 }
 
 /** Hands `use` a fragment again and again while the page is in view, until `use` returns false. */
-export async function poll(name, use, { interval = 1000, ...options } = {}) {
+export async function poll(name, use, { interval = 1000 } = {}) {
   for (;; await sleep(interval)) {
-    const reply = !document.hidden && (await fragment(name, { ...options, quiet: true }));
+    const reply = !document.hidden && (await fragment(name, { quiet: true }));
     if (reply && use(reply) === false) return;
   }
 }
@@ -153,21 +155,21 @@ export async function awaitRestart(text = t('The door station is restarting…')
   }
 }
 
-export async function reboot(text) {
+export async function reboot() {
   try {
     await loggedIn(await request(addressOf('id=9'), [['Operation', 'ForceReboot']]));
   } catch (error) {
-    return notify(t('The door station did not answer ({0}).', error.message), false);
+    return notify(noAnswer(error), false);
   }
-  return awaitRestart(text);
+  return awaitRestart();
 }
 
-export async function offerReboot() {
+async function offerReboot() {
   if (await ask(t('This takes effect after a reboot. Reboot now?'), 'Reboot', 'Later')) await reboot();
 }
 
 async function save(form) {
-  const { check, prepare, done, ...options } = saveHooks.get(form) ?? {};
+  const { check, prepare, done } = saveHooks.get(form) ?? {};
   const fields = fieldsToPost(form);
   if (!fields.length) return notify(t('Nothing has changed.'));
   if (!checkFields(form, fields, check?.())) return;
@@ -178,7 +180,7 @@ async function save(form) {
 
   const posted = fields.map(valueOf);
   const saved = () => fields.filter((field, i) => valueOf(field) === posted[i]);
-  const outcome = await submit(pairs, { ...options, saved, control: $('.save .primary', form) });
+  const outcome = await submit(pairs, { saved, control: $('.save .primary', form) });
   await done?.(outcome);
 }
 
@@ -244,7 +246,7 @@ window.addEventListener('beforeunload', (event) => !leaving && hasUnsavedChanges
 
 // By now the page's own script has run.
 document.addEventListener('DOMContentLoaded', () => {
-  $$('form[data-settings]').forEach(setUpSettingsForm);
+  settingsForms().forEach(setUpSettingsForm);
   render();
   document.body.classList.add('ready');
 });

@@ -2,7 +2,7 @@
 import { cellsOf, record } from '../device.js';
 import { rowsOf, setUpEditor, setUpList } from '../list.js';
 import { onValues, submit, values } from '../page.js';
-import { $, $$, button, el, setOptions, t } from '../ui.js';
+import { $, button, el, setOptions, t } from '../ui.js';
 
 const LISTS = [['AllContacts', 'All contacts'], ['BlackList', 'Blacklist'], ['Favorites', 'Favourites']];
 const PRIORITIES = ['First', 'Second', 'Last'];
@@ -11,17 +11,20 @@ const PAGE_SIZE = 10;
 const view = () => values.CurGroup;
 const inBlacklist = () => view() === 'BlackList';
 const inFavorites = () => view() === 'Favorites';
+// All contacts or a group: the lists whose entries have a group.
+const inContacts = () => !inBlacklist() && !inFavorites();
 
 // The device shows one list to every browser, so each command first names the list and the page that it was meant for.
-const here = () => [['cCurGroup', view()], ['cCurPage', values.CurPage]];
-const groupsHere = () => [['cCurGroupsPage', values.CurGroupsPage]];
+const toContacts = (item, success) => submit([['cCurGroup', view()], ['cCurPage', values.CurPage], item], { success });
+const toGroups = (item, success) => submit([['cCurGroupsPage', values.CurGroupsPage], item], { success });
 const quietly = { success: '' };
-const show = (group, page) => submit([['cCurGroup', group], ['cCurPage', page]], quietly);
+const show = (group, page, ...more) => submit([['cCurGroup', group], ['cCurPage', page], ...more], quietly);
+const idList = (ids) => record(ids.map(String));
+// What an editor posts: an edit names the entry first, and an addition makes a new one.
+const entry = (row, fields) => record([...(row ? [row.id] : []), ...fields].map(String));
 
 const rings = () => cellsOf(values.RingerList, Number(values.RingerNum));
 const shownGroups = () => rowsOf(values, { id: 'GroupIdList', name: 'GroupNameList', ring: 'GroupRingList', description: 'GroupDescripList' });
-// Choices by index, as the device reads them: "Default", then the groups of the group page shown.
-const groupChoices = () => ['Default', ...shownGroups().map((group) => group.name)];
 const lines = () => {
   const cells = cellsOf(values.RegisteredAccountList);
   const choices = [];
@@ -30,15 +33,18 @@ const lines = () => {
 };
 const ringChoices = () => rings().map((name, index) => [index, index === 0 ? t('Automatic') : name]);
 const ringIndex = (name) => Math.max(0, rings().indexOf(name));
-const ids = (rows) => record(rows.map((row) => String(row.id)));
 
 // ---- Contacts
 
 const editContact = setUpEditor($('#contact-editor'));
 const contactForm = $('#contact-editor form');
+const addTitle = () => (inBlacklist() ? t('Add to the blacklist') : t('Add a contact'));
+// A contact's fields in the order that the device's commands take them.
+const contactFields = (contact) => [contact.name, contact.office, contact.mobile, contact.other, contact.priority, contact.line, contact.ring, contact.group, contact.floor];
 
 function openContact(row) {
-  const choices = groupChoices();
+  // Choices by index, as the device reads them: "Default", then the groups of the group page shown.
+  const choices = ['Default', ...shownGroups().map((group) => group.name)];
   const chosen = row ? choices.indexOf(row.group) : Math.max(0, choices.indexOf(view()));
   setOptions(contactForm.elements.group, [...choices.map((name, index) => [index, index === 0 ? t('No group') : name]),
     ...(chosen < 0 ? [['', t('Keep “{0}”', row.group)]] : [])]);
@@ -46,41 +52,35 @@ function openContact(row) {
   setOptions(contactForm.elements.ring, ringChoices());
   for (const name of ['group', 'priority']) contactForm.elements[name].closest('label').hidden = inBlacklist();
   const shown = row ? { ...row, group: chosen < 0 ? '' : chosen, ring: ringIndex(row.ring) } : { group: chosen, priority: 0, line: 0, ring: 0 };
-  const title = row ? t('Edit {0}', row.name) : inBlacklist() ? t('Add to the blacklist') : t('Add a contact');
-  editContact(title, shown, (edited) => {
-    const fields = [edited.name, edited.office, edited.mobile, edited.other, edited.priority, edited.line, edited.ring, edited.group, edited.floor];
-    const item = row ? ['cContactEdit', record([String(row.id), ...fields.map(String)])] : ['cContactAdd', record(fields.map(String))];
-    return submit([...here(), item]);
-  });
+  editContact(row ? t('Edit {0}', row.name) : addTitle(), shown, (edited) =>
+    toContacts([row ? 'cContactEdit' : 'cContactAdd', entry(row, contactFields(edited))]));
 }
-
-const contactRows = () => rowsOf(values, {
-  id: 'ContactId', name: 'ContactName', office: 'ContactOfficeNum', mobile: 'ContactMobileNum', other: 'ContactOtherNum',
-  floor: 'ContactFloor', group: 'ContactGroup', priority: 'ContactPriority', line: 'ContactAccount', ring: 'ContactRing',
-  photo: 'ContactPhoto',
-});
 
 // A picture from the memory card, when the contact has one.
 const photoOf = (row) => (row.photo ? el('img', { src: `/contactPhoto/${encodeURIComponent(row.photo)}`, alt: '', width: 40, height: 40 }) : '');
 
-const toBlacklist = ['Move to the blacklist', (rows) => submit([...here(), ['cMoveToBlackList', ids(rows)]], { success: 'Moved to the blacklist.' })];
-const fromBlacklist = ['Move back to the contacts', (rows) => submit([...here(), ['cMoveFromBlackList', ids(rows)]], { success: 'Moved back to the contacts.' })];
-
 setUpList($('#contact-list'), {
-  rows: contactRows,
+  rows: () => rowsOf(values, {
+    id: 'ContactId', name: 'ContactName', office: 'ContactOfficeNum', mobile: 'ContactMobileNum', other: 'ContactOtherNum',
+    floor: 'ContactFloor', group: 'ContactGroup', priority: 'ContactPriority', line: 'ContactAccount', ring: 'ContactRing',
+    photo: 'ContactPhoto',
+  }),
   label: (row) => row.name,
-  cells: (row) => [photoOf(row), row.name, row.office, row.mobile, row.other, row.floor, inBlacklist() || inFavorites() ? '' : row.group,
-    inBlacklist() || inFavorites() ? '' : t(PRIORITIES[row.priority] ?? row.priority),
+  cells: (row) => [photoOf(row), row.name, row.office, row.mobile, row.other, row.floor, inContacts() ? row.group : '',
+    inContacts() ? t(PRIORITIES[row.priority] ?? row.priority) : '',
     lines().find(([line]) => line === row.line)?.[1] ?? row.line, row.ring],
   actions: (row) => inFavorites() ? [] : [
     button('Edit', () => openContact(row)),
-    ...(inBlacklist() ? [] : [button('Make favourite', () => submit([...here(), ['cMoveToFavorites', record([row.name, row.office, row.mobile, row.other, row.priority, row.line, '0', '0', row.floor])]], { success: 'Added to the favourites.' }))]),
+    ...(inBlacklist() ? [] : [button('Make favourite', () => toContacts(['cMoveToFavorites', record(contactFields({ ...row, ring: '0', group: '0' }))], 'Added to the favourites.'))]),
   ],
   position: () => ({ page: values.CurPage, size: PAGE_SIZE, total: values.AllContactsNum }),
   turn: (page) => show(view(), page),
-  remove: (chosen) => submit([...here(), [inBlacklist() ? 'cBlackListDelete' : 'cContactDelete', record(chosen.map(String))]], { success: 'Deleted.' }),
-  removeAll: () => submit([...here(), inBlacklist() ? ['cBlackListDelete', 'AllBlackList'] : ['cContactDelete', 'AllContacts']], { success: 'Deleted.' }),
-  bulk: [toBlacklist, fromBlacklist],
+  remove: (chosen) => toContacts([inBlacklist() ? 'cBlackListDelete' : 'cContactDelete', idList(chosen)], 'Deleted.'),
+  removeAll: () => toContacts(inBlacklist() ? ['cBlackListDelete', 'AllBlackList'] : ['cContactDelete', 'AllContacts'], 'Deleted.'),
+  bulk: [
+    ['Move to the blacklist', (rows) => toContacts(['cMoveToBlackList', idList(rows.map((row) => row.id))], 'Moved to the blacklist.'), inContacts],
+    ['Move back to the contacts', (rows) => toContacts(['cMoveFromBlackList', idList(rows.map((row) => row.id))], 'Moved back to the contacts.'), inBlacklist],
+  ],
 });
 
 $('#add-contact').onclick = () => openContact(null);
@@ -93,27 +93,23 @@ search.onsubmit = (event) => {
   event.preventDefault();
   const word = search.elements.word.value.trim();
   // Only all contacts and the blacklist can be searched.
-  const list = inBlacklist() ? 'BlackList' : 'AllContacts';
-  submit([['cCurGroup', list], ['cCurPage', 0], word ? ['cContactSearchWord', word] : ['cContactSearchCancel', '1']], quietly);
+  show(inBlacklist() ? 'BlackList' : 'AllContacts', 0, word ? ['cContactSearchWord', word] : ['cContactSearchCancel', '1']);
 };
 $('#search-cancel').onclick = () => submit([['cCurGroup', view()], ['cContactSearchCancel', '1']], quietly);
 
 onValues(() => {
-  const groups = groupChoices().slice(1);
-  const choices = [...LISTS.map(([value, text]) => [value, t(text)]), ...groups.map((name) => [name, t('Group: {0}', name)])];
+  const choices = [...LISTS.map(([value, text]) => [value, t(text)]), ...shownGroups().map(({ name }) => [name, t('Group: {0}', name)])];
   if (!choices.some(([value]) => value === view())) choices.push([view(), t('Group: {0}', view())]);
   setOptions(shownList, choices);
   shownList.value = view();
-  search.elements.word.value = values.ContactSearchWord ?? '';
+  const word = values.ContactSearchWord ?? '';
+  search.elements.word.value = word;
   const note = $('#search-note');
-  note.hidden = !values.ContactSearchWord;
-  note.textContent = t('Showing the entries whose name or number holds “{0}”.', values.ContactSearchWord ?? '');
-  $('#add-contact').hidden = inFavorites();
-  $('#add-contact').textContent = inBlacklist() ? t('Add to the blacklist') : t('Add a contact');
-  for (const control of $$('#contacts .actions button')) {
-    if (control.textContent === t(toBlacklist[0])) control.hidden = inBlacklist() || inFavorites();
-    if (control.textContent === t(fromBlacklist[0])) control.hidden = !inBlacklist();
-  }
+  note.hidden = !word;
+  note.textContent = t('Showing the entries whose name or number holds “{0}”.', word);
+  const add = $('#add-contact');
+  add.hidden = inFavorites();
+  add.textContent = addTitle();
 });
 
 // ---- Groups
@@ -124,11 +120,8 @@ const groupForm = $('#group-editor form');
 function openGroup(row) {
   setOptions(groupForm.elements.ring, ringChoices());
   const shown = row ? { ...row, ring: ringIndex(row.ring) } : { ring: 0 };
-  editGroup(row ? t('Edit {0}', row.name) : t('Add a group'), shown, (edited) => {
-    const fields = [edited.name, String(edited.ring), edited.description];
-    const item = row ? ['cGroupEdit', record([String(row.id), ...fields])] : ['cGroupAdd', record(fields)];
-    return submit([...groupsHere(), item]);
-  });
+  editGroup(row ? t('Edit {0}', row.name) : t('Add a group'), shown, (edited) =>
+    toGroups([row ? 'cGroupEdit' : 'cGroupAdd', entry(row, [edited.name, edited.ring, edited.description])]));
 }
 
 // "a&b&;c&;" gives the names of each group on the page.
@@ -146,8 +139,8 @@ setUpList($('#group-list'), {
   ],
   position: () => ({ page: values.CurGroupsPage, size: PAGE_SIZE, total: values.GroupNum }),
   turn: (page) => submit([['cCurGroupsPage', page]], quietly),
-  remove: (chosen) => submit([...groupsHere(), ['cGroupDelete', record(chosen.map(String))]], { success: 'Deleted.' }),
-  removeAll: () => submit([...groupsHere(), ['cGroupDelete', 'AllGroups']], { success: 'Deleted.' }),
+  remove: (chosen) => toGroups(['cGroupDelete', idList(chosen)], 'Deleted.'),
+  removeAll: () => toGroups(['cGroupDelete', 'AllGroups'], 'Deleted.'),
 });
 
 $('#add-group').onclick = () => openGroup(null);
