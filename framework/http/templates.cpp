@@ -116,15 +116,18 @@ std::optional<std::string> ReadTemplateFile(const std::string& name) {
 }
 
 void SSIOfHtmlBuf(std::string& page) {
-    for (size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at)) {
+    // A page has hundreds of tags and few underscores, and every include has one at the same place.
+    constexpr size_t kMark = kTag.find('_');
+    for (size_t from = 0, mark = 0; (mark = page.find('_', from + kMark)) != std::string::npos;) {
+        const size_t at = mark - kMark;
         const std::string_view rest = std::string_view(page).substr(at);
         const auto include = StartsIgnoringCase(rest, kTag) ? GetFileNameOfBracket(rest) : std::nullopt;
         const auto text = include ? IncludedText(include->name) : std::nullopt;
         if (!text) {
-            ++at;
+            from = at + 1;
         } else if (page.size() - include->tagLength + text->size() < kMaxPageLength) {
             page.replace(at, include->tagLength, *text);
-            at += text->size();
+            from = at + text->size();
         } else {
             rl_log_crit("Char array has no enough space to contain the whole frame! please check");
             break;

@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "platform/include/rl.h"
 #include "platform/include/util/files.h"
@@ -69,17 +72,27 @@ void rl_log(int level, const char* format, ...) {
     std::vsnprintf(text.data(), text.size(), format, arguments);
     va_end(arguments);
 
-    // One call is one line, so that text from outside cannot forge another.
-    std::string message(util::Trim(text.data()));
-    std::ranges::replace_if(
-        message, [](unsigned char c) { return iscntrl(c) != 0; }, ' ');
-
-    // In UTC, because local time comes from the store, and the store logs.
+    // In UTC, because local time comes from the store, and the store logs. Lines come in bursts, within a second.
     timeval now{};
     rl_gettimeofday(&now);
-    tm utc{};
-    std::array<char, 32> stamp{};
-    if (gmtime_r(&now.tv_sec, &utc) != nullptr) std::strftime(stamp.data(), stamp.size(), "%FT%TZ", &utc);
-    const char* levelName = kLevelNames[static_cast<size_t>(std::clamp<int>(level, RL_EMERG, RL_DEBUG))];
-    Append(util::Format("%s %s %s: %s\n", stamp.data(), program_invocation_short_name, levelName, message.c_str()));
+    thread_local time_t stampedSecond = -1;
+    thread_local std::array<char, 32> stamp{};
+    if (now.tv_sec != stampedSecond) {
+        tm utc{};
+        stamp[0] = '\0';
+        if (gmtime_r(&now.tv_sec, &utc) != nullptr) std::strftime(stamp.data(), stamp.size(), "%FT%TZ", &utc);
+        stampedSecond = now.tv_sec;
+    }
+    const std::string_view levelName = kLevelNames[static_cast<size_t>(std::clamp<int>(level, RL_EMERG, RL_DEBUG))];
+    const std::string_view message = util::Trim(text.data());
+
+    std::string line;
+    line.reserve(std::size(stamp) + std::strlen(program_invocation_short_name) + levelName.size() + message.size() + 5);
+    line.append(stamp.data()).append(" ").append(program_invocation_short_name).append(" ").append(levelName);
+    line.append(": ");
+    // One call is one line, so that text from outside cannot forge another.
+    std::ranges::transform(message, std::back_inserter(line),
+                           [](char c) { return iscntrl(static_cast<unsigned char>(c)) != 0 ? ' ' : c; });
+    line += '\n';
+    Append(line);
 }
