@@ -9,7 +9,8 @@ import { Device, ROOT, eventually, freePorts, pagePaths } from '../tests/browser
 
 const RELEASE = join(ROOT, 'build/release');
 const RELAYS = 'id=130&id=1';
-const ROUNDS = 5;
+// A single second on a shared machine can be far off either way; the median of many is not.
+const ROUNDS = 15;
 
 const CHECK = join(ROOT, 'build/check');
 const FIRMWARE = 'id=6&id=1';

@@ -24,27 +24,36 @@ constexpr std::array kLevelNames = {"emerg", "alert", "crit", "err", "warn", "no
 
 std::atomic<int> g_level = RL_ERR;
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // The log stays open, and a line is one append, which the kernel keeps whole among all writers. Any process may start a
 // new log, so each line first checks by name that the descriptor still holds the current one. The descriptor's number
 // never changes once it is set: a new file takes its place through dup3, so that a thread writing at that moment writes
 // to the old file or the new one, and never to a descriptor that something else has since been given.
 std::atomic<int> g_log = -1;
+// The file that it holds, which keeps its number for as long as it is open.
+std::atomic<dev_t> g_logDevice = 0;
+std::atomic<ino_t> g_logFile = 0;
 
 bool IsCurrent(int log, const struct stat& current) {
-    struct stat open {};
-    return log >= 0 && fstat(log, &open) == 0 && SameFile(open, current);
+    return log >= 0 && g_logDevice == current.st_dev && g_logFile == current.st_ino;
 }
 
 int Reopen() {
     const int fresh = open(kLog, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, util::kPrivateFile);
-    if (fresh < 0) return -1;
+    struct stat opened {};
+    if (fresh < 0 || fstat(fresh, &opened) != 0) {
+        if (fresh >= 0) close(fresh);
+        return -1;
+    }
     int log = -1;
-    if (g_log.compare_exchange_strong(log, fresh)) return fresh;
-    const int placed = dup3(fresh, log, O_CLOEXEC);
-    close(fresh);
-    return placed;
+    if (!g_log.compare_exchange_strong(log, fresh)) {
+        log = dup3(fresh, log, O_CLOEXEC);
+        close(fresh);
+    } else {
+        log = fresh;
+    }
+    g_logDevice = opened.st_dev;
+    g_logFile = opened.st_ino;
+    return log;
 }
 
 void Append(const std::string& line) {
