@@ -24,8 +24,6 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
-std::string FolderOf(const std::string& path) { return fs::path(WithoutTrailingSlash(path)).parent_path(); }
-
 Descriptor OpenForReading(const std::string& path) { return Descriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC)); }
 
 bool Sync(const std::string& path) {
@@ -42,6 +40,8 @@ bool SyncTree(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) { return fs::path(WithoutTrailingSlash(path)).parent_path(); }
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/include/util/files.h"
 
@@ -23,11 +24,6 @@ std::atomic<unsigned> g_forks = 0;
 unsigned Forks() {
     static const bool counted = pthread_atfork(nullptr, nullptr, [] { ++g_forks; }) == 0;
     return counted ? g_forks.load() : ~0U;
-}
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -79,7 +75,7 @@ void WatchedFiles::CatchUp() {
                 if ((event->mask & IN_IGNORED) == 0) inotify_rm_watch(m_events.Get(), event->wd);
                 m_folders.erase(folder);
             } else if (event->len > 0) {
-                m_known.erase((folder->second == "/" ? "" : folder->second) + '/' + event->name);
+                m_known.erase((std::filesystem::path(folder->second) / event->name).string());
             }
         }
     }

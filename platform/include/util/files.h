@@ -17,6 +17,8 @@ constexpr mode_t kSharedFile = 0664;
 constexpr mode_t kPrivateFile = 0600;
 
 bool Exists(const std::string& path);
+// "/tmp/a" gives "/tmp", and "/a" gives "/".
+std::string FolderOf(const std::string& path);
 std::optional<std::string> ReadFile(const std::string& path);
 bool WriteAll(int fd, std::string_view data);
 
