@@ -26,6 +26,19 @@ const std::string& Chosen(const std::vector<std::string>& choices, const std::st
     return choices[static_cast<size_t>(std::clamp(number, 0, static_cast<int>(choices.size()) - 1))];
 }
 
+// A group member's name in the page escape scheme, with its ";" as "`L", since ";" ends a group's members.
+std::string MemberCell(std::string_view name) {
+    std::string cell;
+    for (const char c : fcgiCom::TransForShow(name)) {
+        if (c == ';') {
+            cell += "`L";
+        } else {
+            cell += c;
+        }
+    }
+    return cell;
+}
+
 // Lowers the page to the last one of `rows`, never raising it.
 void ClampToLastPage(Pager& pager, int rows) {
     const int last = pager.PageCount(rows) - 1;
@@ -145,7 +158,7 @@ int CPhoneBookModel::GetHiddenGroupsData(PageValueMap& values) {
         const StoreList members(cfg_get_contact_summary(group->name), cfg_destory_contact_summary);
         for (const CONTACT_SUMMARY_T& member : members) {
             if (member.priority >= CONTACT_FIRST && member.priority <= CONTACT_LAST) {
-                called[member.priority] += Cell::Escaped(member.name).Text() + '&';
+                called[member.priority] += MemberCell(member.name) + '&';
             }
         }
         for (std::string& part : called) part += ';';

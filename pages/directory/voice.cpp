@@ -93,8 +93,10 @@ public:
     int SetCfgData(std::string& body) override {
         CheckReboot(body);
         const int saved = SetCfgDataComplete("Phone Voice", body);
+        // The request lasts as long as its post, whatever became of the save.
+        const bool reboot = std::exchange(m_rebootRequest, 0) == 1;
         if (saved != result::kOk) return saved;
-        return std::exchange(m_rebootRequest, 0) == 1 ? result::kNeedsReboot : result::kOk;
+        return reboot ? result::kNeedsReboot : result::kOk;
     }
 
     int GetDivCfgData(PageValueMap& values, const std::string& divName) override {

@@ -4,6 +4,7 @@
 #include "framework/pages/page.h"
 #include "framework/uploads/files.h"
 #include "platform/include/cfg_dialplan.h"
+#include "platform/include/util/files.h"
 
 namespace {
 
@@ -21,6 +22,19 @@ constexpr PageItem kItems[] = {
     {"DialNowWaitDelay", {Section::Features, 196}}, {"KeyAsSend", {Section::Features, 864}},
 };
 constexpr Address kDialNowRules{Section::Features, 194};
+
+// A file of the rule folder that holds no other list.
+bool IsDialNowName(std::string_view name) {
+    if (!util::IsPlainFileName(name)) return false;
+    const std::string path = kDialRuleFolder + std::string(name);
+    return path != kDialReplaceFile && path != kBlockOutFile;
+}
+
+// The dial-now rules are where the device looks for them: in the file that DialNowRules names. "" when it names none.
+std::string DialNowFile() {
+    const std::string name = ReadSetting(kDialNowRules);
+    return IsDialNowName(name) ? kDialRuleFolder + name : "";
+}
 
 // What the page shows of an add or an edit.
 int SetAddRuleResult(int storeResult) {
@@ -152,6 +166,8 @@ public:
             return m_dialRuleResult = result::kFailed;
         }
         cfg_sort_dialreplace_list();
+        // As after a single rule's change: the other processes read the list again.
+        BroadcastSection(Section::DialReplace);
         m_replacePage.TurnTo(0);
         return m_dialRuleResult = kUploadDone;
     }
@@ -176,7 +192,9 @@ private:
         Columns rows("RuleAccount", "RuleValue1", "RuleValue2", "RuleValue3", "RuleValue4", "RuleValue5", "RuleValue6",
                      "RuleId");
         if (m_group == kDialNow) {
-            const StoreList rules(cfg_get_dialnow_list(kDialNowFile), cfg_destroy_dialnow_list);
+            const std::string file = DialNowFile();
+            const StoreList rules(file.empty() ? nullptr : cfg_get_dialnow_list(file.c_str()),
+                                  cfg_destroy_dialnow_list);
             const auto table = rules.Table();
             for (const DIALNOW_DATA_T* rule : m_dialNowPage.Rows(table)) {
                 rows.AddRow(rule->line, Cell::Escaped(rule->prefix), "", "", "", "", "", rule->id);
@@ -205,7 +223,7 @@ private:
             UpdageCurPage();
         } else if (m_group == kDialNow) {
             touched.dialNow = true;
-            cfg_remove_dialnow_data(kDialNowFile, id);
+            if (const std::string file = DialNowFile(); !file.empty()) cfg_remove_dialnow_data(file.c_str(), id);
         } else {
             touched.blockOut = true;
             cfg_remove_blockout_data(id);
@@ -228,8 +246,9 @@ private:
         }
         if (m_group == kDialNow) {
             touched.dialNow = true;
+            const std::string file = DialNowFile();
             const auto rule = SetPrefixRuleByString<DIALNOW_DATA_T>(text);
-            return cfg_add_dialnow_data(kDialNowFile, &rule);
+            return file.empty() ? result::kFailed : cfg_add_dialnow_data(file.c_str(), &rule);
         }
         touched.blockOut = true;
         const auto rule = SetPrefixRuleByString<BLOCKOUT_DATA_T>(text);
@@ -248,21 +267,25 @@ private:
         }
         if (m_group == kDialNow) {
             touched.dialNow = true;
+            const std::string file = DialNowFile();
             const auto rule = SetPrefixRuleByString<DIALNOW_DATA_T>(text);
-            return cfg_set_dialnow_data(kDialNowFile, *id, &rule);
+            return file.empty() ? result::kFailed : cfg_set_dialnow_data(file.c_str(), *id, &rule);
         }
         touched.blockOut = true;
         const auto rule = SetPrefixRuleByString<BLOCKOUT_DATA_T>(text);
         return cfg_set_blockout_data(*id, &rule);
     }
 
-    // The old name, "/", and the new one. The setting that names the file follows it.
+    // The old name, "/", and the new one. Only the file that DialNowRules names is renamed, and the setting follows it.
     static bool RenameDialNowFile(std::string_view names) {
         std::string oldName;
         fcgiCom::ParseSplitStr(names, "/", oldName);
         const std::string newName(names);
+        if (oldName != ReadSetting(kDialNowRules) || !IsDialNowName(oldName) || !IsDialNowName(newName)) {
+            rl_log_info("CPhoneDialPlanModel::%s refused %s to %s", __func__, oldName.c_str(), newName.c_str());
+            return false;
+        }
         if (cfg_rename_dialnow_file(oldName.c_str(), newName.c_str()) != 0) return false;
-        if (ReadSetting(kDialNowRules) != oldName) return true;
         ChangedSections changed;
         changed.Set(kDialNowRules, newName);
         if (changed.Save() == result::kOk) return true;

@@ -105,6 +105,21 @@ browserTest('contacts and groups are added, searched, paged, blacklisted, made f
   assert.deepEqual(await rowNames(page), ['Imported One']);
 });
 
+browserTest('a ";" in a contact\'s name leaves the members of the groups after it in place', async ({ page }) => {
+  await page.open(BOOK);
+  for (const name of ['Day staff', 'Night staff']) {
+    await page.button('Add a group').click();
+    await page.locator('#group-editor [name=name]').fill(name);
+    await page.button('Save', page.locator('#group-editor')).click();
+    await page.getByRole('cell', { name, exact: true }).waitFor();
+  }
+  await addContact(page, { name: 'Lee; Ann`L', office: '201', group: 'Day staff' });
+  await addContact(page, { name: 'Bo Berg', office: '202', group: 'Night staff' });
+  const members = () => page.locator('#group-list tbody tr').evaluateAll((rows) => rows.map((row) => [...row.cells].slice(1, 5).map((cell) => cell.textContent)));
+  await eventually(async () => (await members()).length === 2);
+  assert.deepEqual(await members(), [['Day staff', 'Automatic', '', 'Lee; Ann`L'], ['Night staff', 'Automatic', '', 'Bo Berg']]);
+});
+
 browserTest('a caller\'s name is shown as the text it is, and the rows after it stay in place', async ({ page, device }) => {
   const name = '\'><script>alert(1)</script>&';
   device.ctl('call', '201@10.0.0.6', name);

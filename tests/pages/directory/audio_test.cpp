@@ -123,6 +123,14 @@ TEST_F(VoicePage, SavesAndAsksForAReboot) {
     EXPECT_EQ(browser.Post(kVoice, {{"cSpeakerVolume", "5"}}).Result(), "0");
 }
 
+TEST_F(VoicePage, ASaveThatFailsLeavesNoRebootBehind) {
+    FillConfig();
+    EXPECT_EQ(browser.Post(kVoice, {{"cVolumeReqReboot", "1"}, {"cVAD", "1"}}).Result(), "-1");
+    EXPECT_EQ(browser.Get(kVoice)["VolumeReqReboot"], "0");
+    ASSERT_TRUE(util::Remove("/config/filler"));
+    EXPECT_EQ(browser.Post(kVoice, {{"cSpeakerVolume", "5"}}).Result(), "0");
+}
+
 TEST_F(TonePage, RefusesThePostOfAnyBadToneWhole) {
     EXPECT_EQ(
         browser.Post(kTones, {{"cSelectCountry", "3"}, {"cBusy", "480+620/500,0/500"}, {"cRingBack", ""}}).Result(),

@@ -86,6 +86,21 @@ TEST_F(PhoneBookPage, DeletingAllOfTheShownGroupKeepsTheOthers) {
     EXPECT_EQ(Names(), "Visitor&");
 }
 
+TEST_F(PhoneBookPage, AMembersNameKeepsTheOtherGroupsMembersInPlace) {
+    AddGroup("Staff");
+    AddGroup("Guests");
+    browser.Get(kPath);
+    AddContact("a;b", "1", "1");
+    AddContact("c", "2", "2");
+    Command("cContactAdd=" + Fields({"d`L;", "3", "", "", "2", "0", "0", "2", ""}));
+    const Reply page = browser.Get(kPath);
+    ASSERT_EQ(page["GroupNameList"], "Guests&Staff&");
+    // One part for each group, each ended by ";".
+    EXPECT_THAT(util::Split(page["GroupFirstlyCalled"], ';'), ElementsAre("a`Lb&", "c&", ""));
+    EXPECT_THAT(util::Split(page["GroupSecondaryCalled"], ';'), ElementsAre("", "", ""));
+    EXPECT_THAT(util::Split(page["GroupLastlyCalled"], ';'), ElementsAre("", "d`AL`L&", ""));
+}
+
 TEST_F(PhoneBookPage, EditKeepsTheGroupUnlessAnotherIsChosen) {
     AddGroup("Staff");
     browser.Get(kPath);

@@ -148,21 +148,55 @@ TEST_F(DialPlan, SettingsAreSavedAtOnceAndTheAreaCodeAfterTheWalk) {
 }
 
 TEST_F(DialPlan, RenamingTheDialNowFileCarriesItsNameOver) {
+    EXPECT_EQ(Command("1", {{"cRuleAdd", "0/110/"}}).Result(), "0");
     EXPECT_EQ(browser.Post(kPath, {{"cRenameModule", "DialNow.xml/Office.xml"}}).Result(), "0");
     EXPECT_TRUE(util::Exists(std::string(kDialRuleFolder) + "Office.xml"));
     EXPECT_EQ(SavedSetting({Section::Features, 194}), "Office.xml");
 
-    for (const char* names : {"Office.xml/../Office.xml", "Office.xml/DialReplace.xml", "Missing.xml/New.xml",
-                              "../DialRule/Office.xml/New.xml", "Office.xml"}) {
+    // The rules are where the setting says, for the page as for the device.
+    EXPECT_EQ(browser.Get(kPath)["RuleValue1"], "110&");
+    Command("1", {{"cRuleAdd", "1/112/"}});
+    Command("1", {{"cRuleEdit", "1/0/111/"}});
+    EXPECT_EQ(browser.Get(kPath)["RuleValue1"], "111&112&");
+    Command("1", {{"cRuleDelete", "2/"}});
+    EXPECT_FALSE(util::Exists(kDialNowFile));
+    const auto office = util::ReadFile(std::string(kDialRuleFolder) + "Office.xml");
+    EXPECT_THAT(office.value_or(""), HasSubstr("111"));
+    EXPECT_THAT(office.value_or(""), Not(HasSubstr("112")));
+
+    util::Remove(kBlockOutFile);
+    for (const char* names : {"Office.xml/../Office.xml", "Office.xml/DialReplace.xml", "Office.xml/BlockOut.xml",
+                              "Missing.xml/New.xml", "../DialRule/Office.xml/New.xml", "Office.xml", "Office.xml/"}) {
         EXPECT_EQ(browser.Post(kPath, {{"cRenameModule", names}}).Result(), "-1") << names;
     }
     EXPECT_TRUE(util::Exists(std::string(kDialRuleFolder) + "Office.xml"));
     EXPECT_EQ(util::ReadFile(kDialReplaceFile)->find("Office"), std::string::npos);
+    EXPECT_FALSE(util::Exists(kBlockOutFile));
+}
 
-    // Another file: the setting stays.
+TEST_F(DialPlan, OnlyTheDialNowFileIsRenamed) {
+    ASSERT_TRUE(util::WriteFile(kDialReplaceFile, ReplaceFile(2)));
+    Command("2", {{"cRuleAdd", "0/0900/"}});
     ASSERT_TRUE(util::WriteFile(std::string(kDialRuleFolder) + "Spare.xml", "<DialNow/>"));
-    browser.Post(kPath, {{"cRenameModule", "Spare.xml/Spare2.xml"}});
-    EXPECT_EQ(SavedSetting({Section::Features, 194}), "Office.xml");
+    for (const char* names : {"DialReplace.xml/Other.xml", "BlockOut.xml/Other.xml", "Spare.xml/Other.xml"}) {
+        EXPECT_EQ(browser.Post(kPath, {{"cRenameModule", names}}).Result(), "-1") << names;
+    }
+    EXPECT_FALSE(util::Exists(std::string(kDialRuleFolder) + "Other.xml"));
+    EXPECT_EQ(browser.Get(kPath)["RuleValue1"], "0900&");
+    Command("0", {});
+    EXPECT_EQ(browser.Get(kPath)["NumOfRules"], "2");
+    EXPECT_EQ(browser.Get(kPath)["DialNowRules"], "DialNow.xml");
+}
+
+TEST_F(DialPlan, ASettingThatNamesNoDialNowFileHasNoRules) {
+    for (const char* name : {"../BlockOut.xml", "BlockOut.xml", ""}) {
+        browser.Post(kPath, {{"cDialNowRules", name}});
+        EXPECT_EQ(Command("1", {{"cRuleAdd", "0/110/"}}).Result(), "0") << name;
+        EXPECT_EQ(AddResult(), "-1") << name;
+        EXPECT_EQ(browser.Get(kPath)["RuleNumOfPage"], "0") << name;
+    }
+    EXPECT_THAT(util::ReadFile(kBlockOutFile).value_or(""), Not(HasSubstr("110")));
+    EXPECT_FALSE(util::Exists("/config/Phone/General/BlockOut.xml"));
 }
 
 TEST_F(DialPlan, AnUploadedRuleFileTakesThePlaceOfTheRulesOnlyWhenItIsSound) {
@@ -190,6 +224,14 @@ TEST_F(DialPlan, AnUploadedRuleFileTakesThePlaceOfTheRulesOnlyWhenItIsSound) {
     EXPECT_EQ(page["DialRuleResult"], "1");
     EXPECT_EQ(page["RuleValue1"], "7&5&");
     EXPECT_EQ(page["RuleId"], "1&2&");
+}
+
+TEST_F(DialPlan, AnUploadedRuleFileIsAnnouncedAsARuleIs) {
+    bus.Take();
+    EXPECT_EQ(browser.Upload(kPath, "Rules", "rules.xml", "<Other/>").Result(), "-1");
+    EXPECT_THAT(bus.Take(), IsEmpty());
+    EXPECT_EQ(browser.Upload(kPath, "Rules", "rules.xml", ReplaceFile(2)).Result(), "1");
+    EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 33 0"));
 }
 
 TEST_F(DialPlan, ExportsTheReplaceRules) {

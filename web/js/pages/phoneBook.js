@@ -1,5 +1,5 @@
 // The phone book: one list of contacts at a time, the groups beside it, and editors for both.
-import { cellsOf, record } from '../device.js';
+import { cellsOf, record, unescapeText } from '../device.js';
 import { rowsOf, setUpEditor, setUpList } from '../list.js';
 import { onValues, submit, values } from '../page.js';
 import { $, button, el, setOptions, t } from '../ui.js';
@@ -124,8 +124,9 @@ function openGroup(row) {
     toGroups([row ? 'cGroupEdit' : 'cGroupAdd', entry(row, [edited.name, edited.ring, edited.description])]));
 }
 
-// "a&b&;c&;" gives the names of each group on the page.
-const membersOf = (key) => (values[key] ?? '').split(';').map((part) => cellsOf(part).join(', '));
+// "a&b&;c&;" gives the names of each group on the page. A ";" in a name comes as "`L", decoded with the other codes.
+const memberName = (cell) => cell.replace(/`[A-L]/g, (code) => (code === '`L' ? ';' : unescapeText(code)));
+const membersOf = (key) => (values[key] ?? '').split(';').map((part) => part.split('&').slice(0, -1).map(memberName).join(', '));
 
 setUpList($('#group-list'), {
   rows: () => {
