@@ -8,7 +8,13 @@ namespace {
 
 class FirmwareRoad : public WebTest {
 protected:
-    FirmwareRoad() { StartUpgrade(); }
+    FirmwareRoad() {
+        StartUpgrade();
+        // The host starts the real upgrader only once. Started now, while there is no image, it looks and goes, so
+        // that no late answer of its own can fall into a later upgrade of the test.
+        fcgiCom::InvokeUpgrader();
+        EXPECT_TRUE(Logged("upgrader: no image to install"));
+    }
 
     static void StartUpgrade() {
         SetDeviceStatus(DeviceStatus::UpgradingFromWeb);
