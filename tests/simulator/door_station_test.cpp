@@ -153,4 +153,16 @@ TEST_F(DoorStation, ARelayOpensForItsHoldTimeAndThenReturnsToRest) {
     EXPECT_TRUE(Eventually([] { return devctrl_get_relay(0) == 1; }));
 }
 
+TEST_F(DoorStation, ADoorOpeningWebRequestOpensTheRelayThatTheRelayPageNames) {
+    WriteNumber({Section::Door, 175}, 1);
+    WriteSetting({Section::Door, 177}, "door");
+    WriteSetting({Section::Door, 178}, "secret");
+    WriteNumber({Section::Door, 179}, 2);
+    EXPECT_THAT(Browser().Send("action=OpenDoor&UserName=door&Password=guess").text, HasSubstr("Wrong Password"));
+    EXPECT_EQ(devctrl_get_relay(2), 0);
+    EXPECT_THAT(Browser().Send("action=OpenDoor&UserName=door&Password=secret").text, HasSubstr("\"OK\""));
+    EXPECT_EQ(devctrl_get_relay(2), 1);
+    EXPECT_EQ(devctrl_get_relay(0), 0);
+}
+
 }  // namespace
