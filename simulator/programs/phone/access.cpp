@@ -1,6 +1,6 @@
-// The card reader and the keypad. While the pages learn a card, the reader hands it over. Else the door station decides,
-// from what the access pages store and by its own clock, whether the card or code opens the door now and by which
-// relays, and logs it.
+// The card reader and the keypad. While the pages learn a card, the reader hands it over. Else the door station
+// decides, from what the access pages store and by its own clock, whether the card or code opens the door now and by
+// which relays, and logs it.
 #include <algorithm>
 #include <cctype>
 #include <optional>
