@@ -50,7 +50,8 @@ public:
     const std::string& Date() const { return m_date; }
     const std::string& Time() const { return m_time; }
 
-    // From `start` until before `end`, "HH:MM" each; past midnight when `end` comes first. An empty end is open.
+    // From `start` until before `end`, "HH:MM" each, past midnight when `end` comes first. Empty, they are the day's
+    // start and end.
     bool IsWithin(std::string_view start, std::string_view end) const {
         start = start.empty() ? "00:00" : start;
         end = end.empty() ? "24:00" : end;

@@ -1,5 +1,6 @@
 #include "simulator/programs/phone/relays.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <optional>
