@@ -6,6 +6,7 @@
 #   send ID P1 P2 [TEXT]         send the web process a message, as from the phone process
 #   watch                        print each message on the bus
 #   card CODE                    hold a card to the reader
+#   code DIGITS                  type a code at the keypad: a user's PIN, a private PIN or the public code
 #   input N 0|1                  change a door input: A is 0, B is 1
 #   call NUMBER NAME             call the door station
 #   hangup                       end the call
@@ -20,7 +21,7 @@ if [[ ${1:-} == --state ]]; then
     shift 2
 fi
 if [[ ${1:---help} == --help ]]; then
-    sed -n '2,12s/^# //p' "$0"
+    sed -n '2,13s/^# //p' "$0"
     exit
 fi
 

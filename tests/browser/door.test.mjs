@@ -1,4 +1,8 @@
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { browserTest, eventually } from './device.mjs';
 
 const PAGES = {
@@ -35,6 +39,50 @@ browserTest('a relay is switched, and a door input is seen to open without a rel
   assert.equal(await page.locator('#door-b').textContent(), 'Closed');
   device.ctl('input', 0, 0);
   await page.locator('#door-a', { hasText: 'Closed' }).waitFor();
+});
+
+/** Imports users and schedules on the Users page, as a user file that it exported. */
+async function importUsers(page, users, schedules) {
+  const folder = mkdtempSync(join(tmpdir(), 'door-'));
+  mkdirSync(join(folder, 'UserData'));
+  writeFileSync(join(folder, 'UserData/User.xml'), `<Users>${users}</Users>`);
+  writeFileSync(join(folder, 'UserData/Schedule.xml'), `<Schedules>${schedules}</Schedules>`);
+  execFileSync('tar', ['-czf', join(folder, 'UserData.tgz'), '-C', folder, 'UserData']);
+  await page.open('id=130&id=18');
+  await page.locator('[data-upload=UserData] [type=file]').setInputFiles(join(folder, 'UserData.tgz'));
+  assert.equal(await page.told(() => page.button('Import').click()), 'The users and schedules were imported.');
+  rmSync(folder, { recursive: true });
+}
+
+browserTest('a card opens relay A for its hold time only in its schedule, and a PIN at the keypad is logged', async ({ page, device }) => {
+  await importUsers(page,
+    '<User UserID="1" Name="Gone" ScheduleRelay="1002-1;"><Card Code="0000AAAA"/></User>' +
+    '<User UserID="2" Name="Here" ScheduleRelay="1001-1;"><Card Code="0000BBBB"/><PIN Code="2468"/></User>',
+    '<Schedule ID="1001" Name="Always" Date="2020-01-01/2099-12-31"/><Schedule ID="1002" Name="Long ago" Date="2019-01-01/2019-12-31"/>');
+  await page.open(PAGES.relay);
+  await page.field('RelayADelay').fill('3');
+  assert.equal(await page.save(), 'Saved.');
+
+  device.ctl('card', '0000AAAA');
+  await page.waitForTimeout(2500);
+  assert.equal(await page.locator('#relay-a').textContent(), 'Idle', 'a schedule that ended years ago opens nothing');
+  const opened = Date.now();
+  device.ctl('card', '0000BBBB');
+  await page.locator('#relay-a', { hasText: 'Active' }).waitFor();
+  await page.shot('relay-opened');
+  await page.locator('#relay-a', { hasText: 'Idle' }).waitFor();
+  assert.ok(Date.now() - opened >= 3000, 'the relay stays open for its hold time');
+  assert.equal(await page.locator('#relay-b').textContent(), 'Idle');
+
+  device.ctl('code', '2468');
+  await page.open('id=130&id=22');
+  await page.locator('#log tbody tr', { hasText: '2468' }).waitFor();
+  const rows = await page.locator('#log tbody tr').evaluateAll((rows) => rows.map((row) => [...row.cells].slice(2).map((cell) => cell.textContent)));
+  assert.deepEqual(rows, [
+    ['Here', '2468', 'User PIN', 'Opened'],
+    ['Here', '0000BBBB', 'User card', 'Opened'],
+    ['Gone', '0000AAAA', 'User card', 'Refused'],
+  ]);
 });
 
 browserTest('a web relay row keeps a request with "&" and "="', async ({ page, device }) => {

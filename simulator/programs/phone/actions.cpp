@@ -5,13 +5,15 @@
 #include "platform/include/settings.h"
 #include "platform/include/util/text.h"
 #include "simulator/common/peer.h"
+#include "simulator/programs/phone/relays.h"
 
 namespace {
 
-// Opening the door by a web request: its switch, user and password.
+// Opening the door by a web request: its switch, user, password and relay.
 constexpr Address kOpenByWeb{Section::Door, 175};
 constexpr Address kOpenByWebUser{Section::Door, 177};
 constexpr Address kOpenByWebPassword{Section::Door, 178};
+constexpr Address kOpenByWebRelay{Section::Door, 179};  // A is 0
 
 // What a door-opening request gets.
 enum OpenDoorResult { kOpened = 0, kWrongPassword = -1, kWrongParameters = -2, kNotEnabled = -3 };
@@ -30,9 +32,11 @@ int OpenDoor(const std::map<std::string, std::string, std::less<>>& pairs) {
     const auto user = pairs.find("UserName");
     const auto password = pairs.find("Password");
     if (user == pairs.end() || password == pairs.end()) return kWrongParameters;
-    return user->second == ReadSetting(kOpenByWebUser) && password->second == ReadSetting(kOpenByWebPassword)
-               ? kOpened
-               : kWrongPassword;
+    if (user->second != ReadSetting(kOpenByWebUser) || password->second != ReadSetting(kOpenByWebPassword))
+        return kWrongPassword;
+    const int relay = ReadNumber(kOpenByWebRelay);
+    if (relay >= 0 && relay < std::ssize(phone::Relays())) phone::OpenRelays(phone::Relays().set(relay));
+    return kOpened;
 }
 
 const sim::OnMessage kAction(Message::ActionRequest, [](const IPC_MSG& request) {

@@ -11,6 +11,7 @@ int ToPhone(const char* command, sim::Words words) {
 }
 
 const sim::Command kCard("card", [](const sim::Words& words) { return ToPhone("card", words); });
+const sim::Command kCode("code", [](const sim::Words& words) { return ToPhone("code", words); });
 const sim::Command kCall("call", [](const sim::Words& words) { return ToPhone("call", words); });
 const sim::Command kHangUp("hangup", [](const sim::Words& words) { return ToPhone("hangup", words); });
 
