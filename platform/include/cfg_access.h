@@ -65,6 +65,9 @@ int cfg_import_user_xml(const char* path);
 // ---- Card keys and private PIN keys, each list in the order of its key ids
 
 enum { CFG_MAX_DOOR_KEYS = 5000 };
+// A key import's refusal of a file whose keys would pass CFG_MAX_DOOR_KEYS. Below 0, as every failure of a key import
+// is, so that it cannot be read as a number of keys.
+enum { CFG_KEY_LIST_FULL = -CFG_LIST_FULL };
 
 DOOR_KEY_T* cfg_get_ic_doorkey_list();
 DOOR_KEY_T* cfg_get_private_doorkey_list();
@@ -79,8 +82,8 @@ int cfg_clear_private_doorkey();
 
 int cfg_export_ic_doorkey_xml(const char* path);
 int cfg_export_private_doorkey_xml(const char* path);
-// Adds the file's keys, in the place of those with the same code; a key without an id gets a new one. The number of
-// keys imported; CFG_LIST_FULL, or -1 for a file that cannot be understood.
+// Adds the file's keys, in the place of those with the same code; a key without an id gets a new one. All of them, or
+// none: the number of keys imported (0 or more), else CFG_KEY_LIST_FULL, or -1 for a file that cannot be understood.
 int cfg_import_ic_doorkey_xml(const char* path);
 int cfg_import_private_doorkey_xml(const char* path);
 // 0 when the file could be the list itself.
