@@ -156,9 +156,10 @@ private:
             SendText(Process::Phone, Message::ScreensaverStored, ImagePath(image));
             return kStored;
         }
+        // Unpacked over the profiles: a profile of the archive replaces the one of its name, and the others stay.
         if (kind == "ContactProfile" && util::HasExtension(fileName, ".zip")) {
             const util::Scratch staged = UnpackBeside(data, kCowork);
-            return staged && util::ReplaceFolder(staged.Path(), kCowork) ? kStored : kRefused;
+            return staged && util::MergeFolder(staged.Path(), kCowork) ? kStored : kRefused;
         }
         return kRefused;
     }
