@@ -51,7 +51,8 @@ void cfg_destroy_user_list(USER_DATA_T* list);
 void cfg_destroy_key_list(USER_KEY_T* list);
 
 // With `checkCodes`, a PIN or card of another user refuses the record with CFG_PIN_IN_USE or CFG_CARD_IN_USE. A full
-// list refuses with CFG_LIST_FULL. An update finds the user by its store id.
+// list refuses with CFG_LIST_FULL. An update finds the user by its store id. The record's numeric UserId is kept as it
+// comes: the caller fills it.
 int cfg_add_doorusers(const USER_DATA_T* record, int checkCodes);
 int cfg_update_doorusers(const USER_DATA_T* record);
 int cfg_del_doorusers(const int* ids, int count);
