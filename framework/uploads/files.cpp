@@ -3,7 +3,6 @@
 #include "framework/messages/msg_action.h"
 #include "platform/include/cfg.h"
 #include "platform/include/util/archives.h"
-#include "platform/include/util/xml.h"
 
 namespace {
 
@@ -59,9 +58,13 @@ bool ReplaceLiveFile(const std::string& path, std::string_view data) {
     return false;
 }
 
-bool ReplaceLiveXmlFile(const std::string& path, std::string_view data, std::string_view root) {
-    pugi::xml_document document;
-    return !util::ParseXml(document, data, root).empty() && ReplaceLiveFile(path, data);
+bool ReplaceLiveList(const std::string& path, std::string_view data, int (*check)(const char* path)) {
+    const auto staged = StagedUpload::Named("list.xml", data);
+    if (!staged || check(staged.Path().c_str()) != 0) {
+        rl_log_err("%s: the store cannot read the new file", path.c_str());
+        return false;
+    }
+    return ReplaceLiveFile(path, data);
 }
 
 std::string ExportPacked(const std::string& source, const std::string& name) {

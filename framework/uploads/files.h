@@ -36,8 +36,9 @@ bool UnpackUpload(std::string_view data, const util::Scratch& folder);
 // Replaces a live file in one step. On failure the old file stays.
 bool ReplaceLiveFile(const std::string& path, std::string_view data);
 
-// The same, but only with well-formed XML whose root element is `root`.
-bool ReplaceLiveXmlFile(const std::string& path, std::string_view data, std::string_view root);
+// The same, but only with a file that the store could read as the list that `path` holds: `check`, one of the store's
+// checks of a list file, answers 0 for the upload, staged.
+bool ReplaceLiveList(const std::string& path, std::string_view data, int (*check)(const char* path));
 
 constexpr const char* kDownloadFolder = "/tmp/download/";
 

@@ -44,16 +44,6 @@ std::string ContactExtension(std::string_view name) {
     return "";
 }
 
-// A list file from outside replaces the live one only when the store could read it.
-int ReplaceList(const std::string& data, const char* live, int (*check)(const char*)) {
-    const auto staged = StagedUpload::Named("list.xml", data);
-    if (!staged || check(staged.Path().c_str()) != 0) {
-        rl_log_err("CContactImport::%s: the key file is invalid", "SaveUploadFile");
-        return kRefused;
-    }
-    return ReplaceLiveFile(live, data) ? kStored : kRefused;
-}
-
 // An archive unpacked beside `live`, to be put in its place; none when it would not unpack whole.
 util::Scratch UnpackBeside(const std::string& data, const std::string& live) {
     util::MakeFolders(live);
@@ -154,20 +144,22 @@ private:
             rl_log_debug("CContactImport::%s result is %d", "SaveUploadFile", result);
             return result == 0 ? kWholeConfig : kRefused;
         }
+        // A key file from outside replaces the live one only when the store could read it.
         if (kind == "PrivateKey" && util::HasExtension(fileName, ".xml")) {
-            return ReplaceList(data, kPrivateKeyFile, cfg_check_private_doorkey_xml);
+            return ReplaceLiveList(kPrivateKeyFile, data, cfg_check_private_doorkey_xml) ? kStored : kRefused;
         }
         if (kind == "RFkey" && util::HasExtension(fileName, ".xml")) {
-            return ReplaceList(data, kCardKeyFile, cfg_check_ic_doorkey_xml);
+            return ReplaceLiveList(kCardKeyFile, data, cfg_check_ic_doorkey_xml) ? kStored : kRefused;
         }
         if (const int image = ImageOf(kind, "SendImage"); image != 0 && util::HasExtension(fileName, ".jpg")) {
             if (!ReplaceLiveFile(ImagePath(image), data)) return kRefused;
             SendText(Process::Phone, Message::ScreensaverStored, ImagePath(image));
             return kStored;
         }
+        // Unpacked over the profiles: a profile of the archive replaces the one of its name, and the others stay.
         if (kind == "ContactProfile" && util::HasExtension(fileName, ".zip")) {
             const util::Scratch staged = UnpackBeside(data, kCowork);
-            return staged && util::ReplaceFolder(staged.Path(), kCowork) ? kStored : kRefused;
+            return staged && util::MergeFolder(staged.Path(), kCowork) ? kStored : kRefused;
         }
         return kRefused;
     }

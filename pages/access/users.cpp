@@ -49,7 +49,7 @@ enum ImportResult {
     kSchedulesFull = -5
 };
 
-// A user as posted, for the store, which gives it its numeric UserId:
+// A user as posted, for the store:
 // "UserId/Name/CardIdentity/PIN;PIN;/Card;/WebRelay/Floor/ScheduleRelay/", each field escaped.
 class PostedUser {
 public:
@@ -60,6 +60,7 @@ public:
         }
         m_record.id = id;
         util::CopyText(m_record.userId, fields[0]);
+        m_record.numericUserId = util::DigitsValue(util::TextOf(m_record.userId));
         util::CopyText(m_record.userName, fields[1]);
         const int cardIdentity = util::ToInt(fields[2]);
         m_pins = Codes(fields[3], -1);

@@ -67,13 +67,13 @@ constexpr std::string_view kRelayTypes[] = {"RelayAType", "RelayBType", "RelayCT
 struct KeyFile {
     const char* kind;  // as the upload names it
     const char* path;
-    const char* root;
+    int (*check)(const char* path);  // the store's, of a file that would replace it
     Message stored;
 };
 
 constexpr KeyFile kKeyFiles[] = {
-    {"RFkey", kCardKeyFile, kCardKeyRoot, Message::CardKeysChanged},
-    {"PrivateKey", kPrivateKeyFile, kPrivateKeyRoot, Message::PrivateKeysChanged},
+    {"RFkey", kCardKeyFile, cfg_check_ic_doorkey_xml, Message::CardKeysChanged},
+    {"PrivateKey", kPrivateKeyFile, cfg_check_private_doorkey_xml, Message::PrivateKeysChanged},
 };
 
 constexpr int kUploadFailed = -2;
@@ -120,11 +120,11 @@ public:
         return result::kOk;
     }
 
-    // A key file replaces the live one only when it is one: otherwise the keys stay as they are.
+    // A key file replaces the live one only when the store could read it: otherwise the keys stay as they are.
     int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
         const auto file = std::ranges::find(kKeyFiles, kind, &KeyFile::kind);
         if (file == std::end(kKeyFiles) || !util::HasExtension(fileName, ".xml") ||
-            !ReplaceLiveXmlFile(file->path, data, file->root)) {
+            !ReplaceLiveList(file->path, data, file->check)) {
             rl_log_err("%s SaveUpToTmp Failed", "SaveUploadFile");
             return m_uploadResult = kUploadFailed;
         }

@@ -51,7 +51,8 @@ void cfg_destroy_user_list(USER_DATA_T* list);
 void cfg_destroy_key_list(USER_KEY_T* list);
 
 // With `checkCodes`, a PIN or card of another user refuses the record with CFG_PIN_IN_USE or CFG_CARD_IN_USE. A full
-// list refuses with CFG_LIST_FULL. An update finds the user by its store id.
+// list refuses with CFG_LIST_FULL. An update finds the user by its store id. The record's numeric UserId is kept as it
+// comes: the caller fills it.
 int cfg_add_doorusers(const USER_DATA_T* record, int checkCodes);
 int cfg_update_doorusers(const USER_DATA_T* record);
 int cfg_del_doorusers(const int* ids, int count);
@@ -65,6 +66,9 @@ int cfg_import_user_xml(const char* path);
 // ---- Card keys and private PIN keys, each list in the order of its key ids
 
 enum { CFG_MAX_DOOR_KEYS = 5000 };
+// A key import's refusal of a file whose keys would pass CFG_MAX_DOOR_KEYS. Below 0, as every failure of a key import
+// is, so that it cannot be read as a number of keys.
+enum { CFG_KEY_LIST_FULL = -CFG_LIST_FULL };
 
 DOOR_KEY_T* cfg_get_ic_doorkey_list();
 DOOR_KEY_T* cfg_get_private_doorkey_list();
@@ -79,8 +83,8 @@ int cfg_clear_private_doorkey();
 
 int cfg_export_ic_doorkey_xml(const char* path);
 int cfg_export_private_doorkey_xml(const char* path);
-// Adds the file's keys, in the place of those with the same code; a key without an id gets a new one. The number of
-// keys imported; CFG_LIST_FULL, or -1 for a file that cannot be understood.
+// Adds the file's keys, in the place of those with the same code; a key without an id gets a new one. All of them, or
+// none: the number of keys imported (0 or more), else CFG_KEY_LIST_FULL, or -1 for a file that cannot be understood.
 int cfg_import_ic_doorkey_xml(const char* path);
 int cfg_import_private_doorkey_xml(const char* path);
 // 0 when the file could be the list itself.

@@ -136,7 +136,7 @@ int Import(KeyList& list, const char* path) {
         for (DOOR_KEY_T& key : keys) {
             if (key.id == 0 || !seen.insert(key.id).second) key.id = ++nextId;
         }
-        if (std::ssize(keys) > CFG_MAX_DOOR_KEYS) return static_cast<int>(CFG_LIST_FULL);
+        if (std::ssize(keys) > CFG_MAX_DOOR_KEYS) return static_cast<int>(CFG_KEY_LIST_FULL);
         std::ranges::stable_sort(keys, kById);
         return 0;
     });

@@ -1,5 +1,4 @@
 // Door users, with their PINs and cards.
-#include <charconv>
 #include <map>
 #include <optional>
 #include <set>
@@ -50,14 +49,6 @@ User FromRecord(const USER_DATA_T& record) {
     user.record.pins = user.record.cards = nullptr;
     user.record.next = nullptr;
     return user;
-}
-
-// The numeric id of a UserId of digits alone; 0 for any other, and for one too large for 64 bits.
-long long NumericUserId(std::string_view userId) {
-    long long number = 0;
-    const auto [end, error] = std::from_chars(userId.data(), userId.data() + userId.size(), number);
-    const bool digitsOnly = !userId.empty() && userId.find_first_not_of("0123456789") == std::string_view::npos;
-    return digitsOnly && error == std::errc() && end == userId.data() + userId.size() ? number : 0;
 }
 
 // The condition and its parameter for a search.
@@ -178,7 +169,7 @@ int WriteUser(const User& user) {
         "INSERT INTO users (user_id, numeric_id, name, type, schedule_relay, web_relay, floor) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (user_id) DO UPDATE SET "
         "(numeric_id, name, type, schedule_relay, web_relay, floor) = (?2, ?3, ?4, ?5, ?6, ?7) RETURNING id",
-        userId, NumericUserId(userId), util::TextOf(r.userName), r.userType, util::TextOf(r.scheduleRelay), r.webRelay,
+        userId, r.numericUserId, util::TextOf(r.userName), r.userType, util::TextOf(r.scheduleRelay), r.webRelay,
         util::TextOf(r.floorNum));
     const int id = written.Next() ? written.Int(0) : -1;
     written.Run();
@@ -219,6 +210,8 @@ std::optional<std::vector<User>> ReadUserFile(const char* path) {
         User& user = users.emplace_back();
         store::XmlFields reader(element, store::XmlFields::Reading);
         Fields(reader, user.record);
+        // The file leaves out what its UserId gives.
+        user.record.numericUserId = util::DigitsValue(util::TextOf(user.record.userId));
         for (const auto& [name, codes] : {std::pair{"PIN", &user.pins}, std::pair{"Card", &user.cards}}) {
             for (const pugi::xml_node child : element.children(name)) {
                 USER_KEY_T& code = codes->emplace_back();
@@ -305,8 +298,8 @@ int cfg_update_doorusers(const USER_DATA_T* record) {
     Query updated(
         "UPDATE users SET (user_id, numeric_id, name, type, schedule_relay, web_relay, floor) = "
         "(?2, ?3, ?4, ?5, ?6, ?7, ?8) WHERE id = ?1 RETURNING id",
-        r.id, userId, NumericUserId(userId), util::TextOf(r.userName), r.userType, util::TextOf(r.scheduleRelay),
-        r.webRelay, util::TextOf(r.floorNum));
+        r.id, userId, r.numericUserId, util::TextOf(r.userName), r.userType, util::TextOf(r.scheduleRelay), r.webRelay,
+        util::TextOf(r.floorNum));
     const bool found = updated.Next();
     // A statement that is still running would keep the transaction from its end.
     updated.Run();

@@ -39,7 +39,46 @@ bool SyncTree(const std::string& folder) {
     return !error && Sync(folder);
 }
 
+// The type bits of what is at `path`; 0 when nothing is.
+mode_t KindAt(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+std::string Inside(const std::string& folder, const std::string& name) { return (fs::path(folder) / name).string(); }
+
+// Whether every entry of `staged` may take the place of what `live` holds under its name.
+bool CanMerge(const std::string& staged, const std::string& live) {
+    return std::ranges::all_of(ListFolder(staged), [&](const std::string& name) {
+        const mode_t coming = KindAt(Inside(staged, name));
+        const mode_t there = KindAt(Inside(live, name));
+        if (there == 0) return true;
+        if ((coming == S_IFDIR) != (there == S_IFDIR)) return false;
+        return coming != S_IFDIR || CanMerge(Inside(staged, name), Inside(live, name));
+    });
+}
+
+bool MoveInto(const std::string& staged, const std::string& live) {
+    for (const std::string& name : ListFolder(staged)) {
+        const std::string from = Inside(staged, name);
+        const std::string to = Inside(live, name);
+        const mode_t coming = KindAt(from);
+        if (coming == S_IFDIR && KindAt(to) == S_IFDIR) {
+            if (!MoveInto(from, to)) return false;
+            continue;
+        }
+        const bool synced = coming == S_IFDIR ? SyncTree(from) : coming != S_IFREG || Sync(from);
+        if (!synced || rename(from.c_str(), to.c_str()) != 0) return false;
+    }
+    return Sync(live);
+}
+
 }  // namespace
+
+bool MergeFolder(const std::string& staged, const std::string& live) {
+    const std::string target = WithoutTrailingSlash(live);
+    return KindAt(target) == S_IFDIR && CanMerge(staged, target) && MoveInto(staged, target);
+}
 
 std::string FolderOf(const std::string& path) { return fs::path(WithoutTrailingSlash(path)).parent_path(); }
 

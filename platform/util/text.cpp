@@ -22,6 +22,14 @@ std::optional<int> ParseInt(std::string_view text) {
     return number;
 }
 
+long long DigitsValue(std::string_view text) {
+    long long number = 0;
+    const char* end = text.data() + text.size();
+    const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    return digitsOnly && error == std::errc() && stop == end ? number : 0;
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return tolower(x) == tolower(y); });
 }

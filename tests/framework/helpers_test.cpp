@@ -4,6 +4,7 @@
 #include "framework/pages/network_checks.h"
 #include "framework/shell/shell_exec.h"
 #include "framework/uploads/files.h"
+#include "platform/include/util/xml.h"
 #include "tests/support/web_test.h"
 
 namespace {
@@ -81,12 +82,18 @@ TEST(NetworkChecks, MasksAndUsedPorts) {
 
 using Files = WebTest;
 
+// As a store checks a list file: well-formed, under the root "List".
+int CheckList(const char* path) {
+    pugi::xml_document document;
+    return util::ParseXml(document, util::ReadFile(path).value_or(""), "List") ? 0 : -1;
+}
+
 TEST_F(Files, ALiveFileIsOnlyReplacedByAWholeGoodOne) {
     constexpr const char* kLive = "/config/Test/List.xml";
-    ASSERT_TRUE(ReplaceLiveXmlFile(kLive, "<List/>", "List"));
-    for (const char* bad : {"", "<Other/>", "<List>"}) EXPECT_FALSE(ReplaceLiveXmlFile(kLive, bad, "List"));
+    ASSERT_TRUE(ReplaceLiveList(kLive, "<List/>", CheckList));
+    for (const char* bad : {"", "<Other/>", "<List>"}) EXPECT_FALSE(ReplaceLiveList(kLive, bad, CheckList));
     FillConfig();
-    EXPECT_FALSE(ReplaceLiveXmlFile(kLive, "<List><Entry/></List>", "List"));
+    EXPECT_FALSE(ReplaceLiveList(kLive, "<List><Entry/></List>", CheckList));
     EXPECT_EQ(Shell("cd /config/Test; stat -c '%n %a' *; cat *"), "List.xml 664\n<List/>");
 }
 

@@ -16,6 +16,9 @@ int ToInt(std::string_view text);
 // The number that is the whole of `text`, if it is one and fits.
 std::optional<int> ParseInt(std::string_view text);
 
+// The number that `text` writes in decimal digits alone; 0 for any other text, and for one too large for 64 bits.
+long long DigitsValue(std::string_view text);
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 std::string_view Trim(std::string_view text);
 

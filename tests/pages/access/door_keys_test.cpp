@@ -135,6 +135,37 @@ TEST_F(CardKeys, AViewOfAnUnchangedFileDoesNotWriteIt) {
     EXPECT_EQ(Shell("stat -c %i%Y /config/Door/Key/ICKey.xml"), before);
 }
 
+using DoorKeyImports = WebTest;
+
+TEST_F(DoorKeyImports, AFileThatWouldTakeTheListPastItsEndIsRefusedWhole) {
+    const struct {
+        const char *path, *kind, *file, *root, *result, *message;
+    } pages[] = {
+        {kCards, "RFkey", kCardKeyFile, kCardKeyRoot, "ImportRFRes", "2 0xA0050 0 0"},
+        {kPins, "PrivateKey", kPrivateKeyFile, kPrivateKeyRoot, "ImportPKey", "2 0xA0060 0 0"},
+    };
+    for (const auto& page : pages) {
+        const auto import = [&](int count, const std::string& prefix) {
+            std::string keys;
+            for (int i = 1; i <= count; ++i) keys += "<Key Code='" + prefix + std::to_string(i) + "'/>";
+            return browser.Upload(page.path, page.kind, "keys.xml", KeyFile(page.root, keys)).Result();
+        };
+        const auto refused = [&](int count, const std::string& prefix) {
+            const std::string before = *util::ReadFile(page.file);
+            EXPECT_EQ(import(count, prefix), "-2") << page.kind << " " << count;
+            EXPECT_EQ(browser.Get(page.path)[page.result], "-2") << page.kind << " " << count;
+            EXPECT_TRUE(*util::ReadFile(page.file) == before) << page.kind << " " << count << ": the keys changed";
+            EXPECT_THAT(bus.Take(), IsEmpty()) << page.kind << " " << count;
+        };
+        util::ReplaceFile(page.file, KeyFile(page.root, ""));
+        refused(CFG_MAX_DOOR_KEYS + 1, "A");
+        util::ReplaceFile(page.file, KeyFile(page.root, Keys(CFG_MAX_DOOR_KEYS - 10)));
+        EXPECT_EQ(import(10, "B"), "1") << page.kind << ": as many keys as the store's refusal was once numbered";
+        EXPECT_THAT(bus.Take(), ElementsAre(page.message));
+        refused(1, "D");
+    }
+}
+
 class PinKeys : public WebTest {
 protected:
     static void Have(const std::string& keys) { util::ReplaceFile(kPrivateKeyFile, KeyFile(kPrivateKeyRoot, keys)); }

@@ -62,6 +62,28 @@ TEST_F(ImportHub, AContactArchiveReplacesTheProfilesOnlyOnceItHasUnpacked) {
     EXPECT_EQ(browser.Upload(kPath, "Contacts", "list.txt", "a,b").Result(), "-2");
 }
 
+TEST_F(ImportHub, AContactProfileArchiveIsUnpackedOverTheProfiles) {
+    util::ReplaceFile("/mnt/sdcard/cowork/kept.xml", "kept");
+    util::ReplaceFile("/mnt/sdcard/cowork/same.xml", "old");
+    util::ReplaceFile("/mnt/sdcard/cowork/team/kept.jpg", "kept too");
+    const std::string before = Shell("cd /mnt/sdcard/cowork && find . | sort && cat kept.xml same.xml");
+    for (const std::string& bad : {std::string("no archive"), MakeArchive({{"../escape.xml", "x"}}),
+                                   MakeArchive({{"fresh.xml", "x"}, {"same.xml/inner", "a folder for a file"}})}) {
+        EXPECT_EQ(browser.Upload(kPath, "ContactProfile", "p.zip", bad).Result(), "-2");
+        EXPECT_EQ(Shell("cd /mnt/sdcard/cowork && find . | sort && cat kept.xml same.xml"), before)
+            << "a refused archive changes nothing";
+    }
+
+    const std::string archive = MakeArchive({{"same.xml", "new"}, {"fresh.xml", "fresh"}, {"team/new.jpg", "new one"}});
+    EXPECT_EQ(browser.Upload(kPath, "ContactProfile", "p.ZIP", archive).Result(), "1");
+    EXPECT_EQ(browser.Get(kPath)["ImportContact"], "1");
+    EXPECT_EQ(Shell("cd /mnt/sdcard/cowork && find . -type f | sort"),
+              "./fresh.xml\n./kept.xml\n./same.xml\n./team/kept.jpg\n./team/new.jpg\n");
+    EXPECT_EQ(util::ReadFile("/mnt/sdcard/cowork/same.xml"), "new") << "a file of the same name is replaced";
+    EXPECT_EQ(util::ReadFile("/mnt/sdcard/cowork/kept.xml"), "kept");
+    EXPECT_EQ(Shell("ls /mnt/sdcard"), "cowork\n") << "no staging folder is left";
+}
+
 TEST_F(ImportHub, ExportsContactsWhenThePhoneHasWrittenThem) {
     StartProcess("phone");
     EXPECT_EQ(browser.Fragment(kPath, "divExportContactCSV")["ExportContact_Div"], "/download/PhoneBook.tgz");

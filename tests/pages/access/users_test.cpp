@@ -194,7 +194,7 @@ TEST_F(UserFiles, ExportDeleteAllAndImportGiveTheSameUsersBack) {
     const Reply after = browser.Get(kPath);
     EXPECT_EQ(after["ImportUserDataResult"], "1");
     for (const char* key : {"UserId", "UserName", "PIN", "RFCard", "FloorNum", "WebRelay", "ScheduleRelay",
-                            "ScheduleNameList", "ScheduleDisplayIDList"}) {
+                            "ScheduleNameList", "ScheduleDisplayIDList", "RecommendUserId"}) {
         EXPECT_EQ(after[key], before[key]) << key;
     }
     EXPECT_EQ(LeftBehind(), "");

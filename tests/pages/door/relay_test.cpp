@@ -87,15 +87,29 @@ TEST_F(RelayPage, KeyFileReplacesTheKeysOnlyWhenItIsOne) {
     EXPECT_EQ(util::ReadFile(kPrivateKeyFile), pins);
     EXPECT_THAT(bus.Take(), ElementsAre("2 0xA0060 0 0"));
 
+    // Files that the store would not read as its lists: a Sunday is day 0, and 7 is no day.
     const std::vector<std::tuple<std::string, std::string, std::string>> refused = {
-        {"RFkey", "cards.txt", cards},          {"RFkey", "cards", cards},    {"rfkey", "cards.xml", cards},
-        {"RFkey", "cards.xml", "<ICKeys><Key"}, {"RFkey", "cards.xml", pins},
+        {"RFkey", "cards.txt", cards},
+        {"RFkey", "cards", cards},
+        {"rfkey", "cards.xml", cards},
+        {"RFkey", "cards.xml", "<ICKeys><Key"},
+        {"RFkey", "cards.xml", pins},
+        {"RFkey", "cards.xml", R"(<ICKeys><Key Code="12345" Days="17"/></ICKeys>)"},
+        {"RFkey", "cards.xml", R"(<ICKeys><Key Name="no code"/></ICKeys>)"},
+        {"PrivateKey", "pins.xml", R"(<PrivateKeys><Key Code="1" Days="7"/></PrivateKeys>)"},
+        {"PrivateKey", "pins.xml", R"(<PrivateKeys><Key Code="1" Start="25:00"/></PrivateKeys>)"},
     };
     for (const auto& [kind, name, data] : refused) {
-        EXPECT_EQ(browser.Upload(kPath, kind, name, data).Result(), "-2") << kind << " " << name;
-        EXPECT_EQ(util::ReadFile(kCardKeyFile), cards);
+        EXPECT_EQ(browser.Upload(kPath, kind, name, data).Result(), "-2") << kind << " " << name << " " << data;
+        EXPECT_EQ(browser.Get(kPath)["ImportRFRes"], "-2") << data;
+        EXPECT_EQ(util::ReadFile(kCardKeyFile), cards) << data;
+        EXPECT_EQ(util::ReadFile(kPrivateKeyFile), pins) << data;
     }
     EXPECT_THAT(bus.Take(), IsEmpty());
+    DOOR_KEY_T* keys = cfg_get_ic_doorkey_list();
+    ASSERT_NE(keys, nullptr) << "the store still reads the card keys";
+    EXPECT_STREQ(keys->code, "12345");
+    cfg_destory_doorkey_list(keys);
 }
 
 TEST_F(RelayPage, KeyFilesAreExportedPacked) {
