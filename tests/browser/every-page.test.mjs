@@ -1,5 +1,7 @@
 // What holds for every page: it loads cleanly, is small, is labelled, fits a phone, and keeps what is typed into it.
 import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { describe } from 'node:test';
 import { browserTest, pagePaths } from './device.mjs';
 
@@ -14,10 +16,15 @@ const DEVICES = 3;
  *   masked     secrets that show "********" once they are stored
  *   noPage     the path answers fragments only, and has no page to open
  *   restarts   a save restarts the web server, and with it every session
+ *   fill       gives the page's lists some rows first, with words and numbers as long as real ones
  */
 const MASK = '********';
 /** The pages that stand alone, without the menu: the log-in page and the one that says the device is busy. */
 const ALONE = ['id=8', 'id=9'];
+const CONTACTS = `<?xml version="1.0"?><Contacts>
+  <Group Name="Residents" Description="Everyone who lives here"/>
+  <Contact Name="Ann Lee-Marchetti" Office="+493012345678" Mobile="01711234567" Other="01711234567" Floor="12" Group="Residents"/>
+  <Contact Name="Caretaker" Office="+493012345600" Floor="0"/></Contacts>`;
 const SPECIAL = {
   // An address must fit its mask.
   'id=2&id=1': { type: { LANIPAddr: '10.9.1.7', LANSubnetMask: '255.255.0.0', RouterIPAddr: '10.8.1.1', RouterSubnetMask: '255.255.254.0' } },
@@ -36,6 +43,26 @@ const SPECIAL = {
   'id=130&id=11': { notStored: ['AECLevel'] },
   // The display's contrast is the device's own, kept beside the settings.
   'id=734': { notStored: ['Contrast'] },
+  'id=5&id=1': {
+    async fill(page, device) {
+      const file = join(device.state, 'contacts.xml');
+      writeFileSync(file, CONTACTS);
+      await openPage(page, 'id=5&id=1');
+      await page.locator('[data-upload=Contacts] [type=file]').setInputFiles(file);
+      await page.button('Import').click();
+      await page.answer('Continue');
+      await page.locator('#notice.ok').waitFor();
+    },
+  },
+  'id=5&id=3': {
+    fill(page, device) {
+      for (const number of ['+493012345678@10.0.0.6', '201']) {
+        device.ctl('call', number, 'Ann Lee-Marchetti');
+        device.ctl('hangup');
+      }
+    },
+  },
+  'id=130&id=22': { fill: (page, device) => device.ctl('card', '00C0FFEE') },
 };
 
 /** In the browser: gives each field of a form a new value that it accepts, and returns them. */
@@ -76,6 +103,45 @@ const unlabelledFields = () => [...document.querySelectorAll('input:not([type=hi
 const scriptAndStyleBytes = () => performance.getEntriesByType('resource')
   .filter(({ name }) => /\.(js|css)(\?|$)/.test(name)).reduce((sum, { decodedBodySize }) => sum + decodedBodySize, 0);
 
+/**
+ * In the browser: the words of table cells that are broken inside (a break after a hyphen is a break between words),
+ * and the choices in tables that are too narrow for their longest option.
+ */
+function cutInTables() {
+  const cut = [];
+  const lines = (range) => new Set([...range.getClientRects()].filter(({ width }) => width > 0).map(({ bottom }) => Math.round(bottom))).size;
+  for (const cell of document.querySelectorAll('td, th')) {
+    if (!cell.checkVisibility()) continue;
+    const texts = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+    while (texts.nextNode()) {
+      const text = texts.currentNode;
+      if (text.parentElement.closest('select, textarea')) continue;
+      for (const { 0: word, index } of text.data.matchAll(/[^\s-]+-?/g)) {
+        const range = document.createRange();
+        range.setStart(text, index);
+        range.setEnd(text, index + word.length);
+        if (lines(range) > 1) cut.push(`"${word}" is broken`);
+      }
+    }
+  }
+  for (const select of document.querySelectorAll(':is(td, th) select')) {
+    if (!select.checkVisibility()) continue;
+    // A select as wide as it likes is as wide as its longest option.
+    const natural = select.cloneNode(true);
+    natural.removeAttribute('name');
+    natural.style.cssText = 'position: absolute; visibility: hidden; width: auto; min-width: 0; max-width: none';
+    select.after(natural);
+    const [needed, has] = [natural, select].map((each) => each.getBoundingClientRect().width);
+    natural.remove();
+    if (has < needed - 0.5) cut.push(`the choices of ${select.name || select.ariaLabel} are cut`);
+  }
+  return cut;
+}
+
+/** In the browser: the tables that scroll inside their cards. */
+const scrollingTables = () => [...document.querySelectorAll(':is(section, fieldset):has(> table)')]
+  .filter((card) => card.scrollWidth > card.clientWidth).map((card) => card.querySelector('table').id || card.textContent.trim().slice(0, 30));
+
 async function checkLooks(page, path) {
   const name = `page-${path.replaceAll('id=', '').replace('&', '-')}`;
   assert.deepEqual(await page.evaluate(unlabelledFields), []);
@@ -83,8 +149,12 @@ async function checkLooks(page, path) {
   await page.setViewportSize({ width: 375, height: 700 });
   if (process.env.SCREENSHOTS) await page.shot(`${name}-phone`);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 375), 'it scrolls sideways on a phone');
-  await page.setViewportSize({ width: 1200, height: 900 });
+  assert.deepEqual(await page.evaluate(cutInTables), [], 'on a phone');
+  // The width of a common laptop's screen, less a scroll bar.
+  await page.setViewportSize({ width: 1350, height: 900 });
   if (process.env.SCREENSHOTS) await page.shot(name);
+  assert.deepEqual(await page.evaluate(cutInTables), [], 'on a laptop');
+  assert.deepEqual(await page.evaluate(scrollingTables), [], 'a table scrolls on a laptop');
 }
 
 /** Opens a page, and makes sure that it is the one asked for, not the log-in page or the one for a busy device. */
@@ -137,6 +207,7 @@ describe('every page', { concurrency: true }, () => {
       const failures = [];
       for (const path of paths.filter((_, i) => i % DEVICES === share)) {
         try {
+          await SPECIAL[path]?.fill?.(page, device);
           await openPage(page, path);
           await checkLooks(page, path);
           for (const form of await page.locator('form[data-settings]').all()) await checkSaving(page, device, path, form);
