@@ -43,6 +43,7 @@ const SPECIAL = {
   'id=130&id=11': { notStored: ['AECLevel'] },
   // The display's contrast is the device's own, kept beside the settings.
   'id=734': { notStored: ['Contrast'] },
+  // Lists with rows in them, so that their tables show words and numbers.
   'id=5&id=1': {
     async fill(page, device) {
       const file = join(device.state, 'contacts.xml');
