@@ -1,6 +1,7 @@
 // What holds for every page: it loads cleanly, is small, is labelled, fits a phone, and keeps what is typed into it.
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe } from 'node:test';
 import { browserTest, pagePaths } from './device.mjs';
@@ -25,6 +26,28 @@ const CONTACTS = `<?xml version="1.0"?><Contacts>
   <Group Name="Residents" Description="Everyone who lives here"/>
   <Contact Name="Ann Lee-Marchetti" Office="+493012345678" Mobile="01711234567" Other="01711234567" Floor="12" Group="Residents"/>
   <Contact Name="Caretaker" Office="+493012345600" Floor="0"/></Contacts>`;
+const KEY = 'Name="Ann Lee-Marchetti" Door="1" Start="07:30" End="22:00" Days="12345" Schedules="1001" Floor="12"';
+
+/** Opens a page and imports a list file through its upload form. */
+async function importFile(page, device, path, name, text) {
+  const file = join(device.state, name);
+  if (name.endsWith('.tgz')) {
+    // The users' archive holds the user file in a folder of its own.
+    mkdirSync(join(device.state, 'UserData'), { recursive: true });
+    writeFileSync(join(device.state, 'UserData/User.xml'), text);
+    execFileSync('tar', ['-czf', file, '-C', device.state, 'UserData']);
+  } else {
+    writeFileSync(file, text);
+  }
+  await openPage(page, path);
+  await page.locator('form[data-upload] [type=file]').first().setInputFiles(file);
+  const notice = page.locator('#notice:not(:empty)');
+  const question = page.locator('dialog.passing:has(button)');
+  await page.button('Import').first().click();
+  await notice.or(question).first().waitFor();
+  if (await question.count()) await page.answer('Continue');
+  assert.equal(await notice.getAttribute('class'), 'ok', await notice.textContent());
+}
 const SPECIAL = {
   // An address must fit its mask.
   'id=2&id=1': { type: { LANIPAddr: '10.9.1.7', LANSubnetMask: '255.255.0.0', RouterIPAddr: '10.8.1.1', RouterSubnetMask: '255.255.254.0' } },
@@ -44,16 +67,16 @@ const SPECIAL = {
   // The display's contrast is the device's own, kept beside the settings.
   'id=734': { notStored: ['Contrast'] },
   // Lists with rows in them, so that their tables show words and numbers.
-  'id=5&id=1': {
-    async fill(page, device) {
-      const file = join(device.state, 'contacts.xml');
-      writeFileSync(file, CONTACTS);
-      await openPage(page, 'id=5&id=1');
-      await page.locator('[data-upload=Contacts] [type=file]').setInputFiles(file);
-      await page.button('Import').click();
-      await page.answer('Continue');
-      await page.locator('#notice.ok').waitFor();
-    },
+  'id=5&id=1': { fill: (page, device) => importFile(page, device, 'id=5&id=1', 'contacts.xml', CONTACTS) },
+  'id=130&id=18': {
+    fill: (page, device) => importFile(page, device, 'id=130&id=18', 'users.tgz', `<Users><User UserID="20260101" Name="Ann Lee-Marchetti" Floor="12">
+      <PIN Code="12345678"/><Card Code="00C0FFEE"/><Card Code="1234567890ABCDEF"/></User></Users>`),
+  },
+  'id=130&id=19': { fill: (page, device) => importFile(page, device, 'id=130&id=19', 'cards.xml', `<ICKeys><Key ID="1" Code="00C0FFEE" ${KEY}/></ICKeys>`) },
+  'id=130&id=20': { fill: (page, device) => importFile(page, device, 'id=130&id=20', 'pins.xml', `<PrivateKeys><Key ID="1" Code="12345678" ${KEY}/></PrivateKeys>`) },
+  'id=130&id=21': {
+    fill: (page, device) => importFile(page, device, 'id=130&id=21', 'Schedule.xml',
+      '<Schedules><Schedule ID="1001" Name="Office hours" Date="2026-01-01/2026-12-31" Days="12345" Time="08:00-18:00"/></Schedules>'),
   },
   'id=5&id=3': {
     fill(page, device) {
@@ -143,16 +166,23 @@ function cutInTables() {
 const scrollingTables = () => [...document.querySelectorAll(':is(section, fieldset):has(> table)')]
   .filter((card) => card.scrollWidth > card.clientWidth).map((card) => card.querySelector('table').id || card.textContent.trim().slice(0, 30));
 
+/** Sets the width of the window, and waits until the page has been laid out for it. */
+async function resize(page, width, height) {
+  await page.setViewportSize({ width, height });
+  await page.waitForFunction((shown) => innerWidth === shown, width);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
 async function checkLooks(page, path) {
   const name = `page-${path.replaceAll('id=', '').replace('&', '-')}`;
   assert.deepEqual(await page.evaluate(unlabelledFields), []);
   if (await page.locator('form[data-settings]').count()) assert.ok((await page.evaluate(scriptAndStyleBytes)) <= MAX_SCRIPT_AND_STYLE, 'too much script');
-  await page.setViewportSize({ width: 375, height: 700 });
+  await resize(page, 375, 700);
   if (process.env.SCREENSHOTS) await page.shot(`${name}-phone`);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 375), 'it scrolls sideways on a phone');
   assert.deepEqual(await page.evaluate(cutInTables), [], 'on a phone');
   // The width of a common laptop's screen, less a scroll bar.
-  await page.setViewportSize({ width: 1350, height: 900 });
+  await resize(page, 1350, 900);
   if (process.env.SCREENSHOTS) await page.shot(name);
   assert.deepEqual(await page.evaluate(cutInTables), [], 'on a laptop');
   assert.deepEqual(await page.evaluate(scrollingTables), [], 'a table scrolls on a laptop');
