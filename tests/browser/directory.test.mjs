@@ -169,18 +169,44 @@ browserTest('a bad tone is marked at its field, and what was typed stays', async
   assert.equal(device.get(31, 19), '425/30000');
 });
 
-browserTest('ring tones are listed, uploaded and chosen', async ({ page, device }) => {
+browserTest('ring tones are listed, uploaded, chosen and deleted', async ({ page, device }) => {
   await page.open(RINGS);
   const file = join(device.state, 'Chime.wav');
+  const chooser = page.locator('#tone-upload [type=file]');
+  writeFileSync(file, wave(44100));
+  await chooser.setInputFiles(file);
+  assert.match(await page.told(() => page.button('Upload').click()), /cannot play this file/);
+
+  // The failure is no longer said once the next upload is under way.
   writeFileSync(file, wave(8000));
-  await page.locator('#tone-upload [type=file]').setInputFiles(file);
-  assert.equal(await page.told(() => page.button('Upload').click()), 'The ring tone was uploaded.');
+  await chooser.setInputFiles(file);
+  const saidDuringUpload = page.evaluate(() => new Promise((resolve) => new MutationObserver((_, observer) => {
+    if (!document.querySelector('dialog progress')) return;
+    observer.disconnect();
+    resolve(document.querySelector('#notice').textContent);
+  }).observe(document.body, { childList: true })));
+  await page.button('Upload').click();
+  assert.equal(await saidDuringUpload, '');
+  await page.locator('#notice.ok', { hasText: 'The ring tone was uploaded.' }).waitFor();
   await page.locator('#tone-list').getByRole('cell', { name: 'Chime.wav', exact: true }).waitFor();
+
+  // Only an uploaded tone can be chosen for deleting.
+  const rows = page.locator('#tone-list tbody tr');
+  const boxesIn = (kind) => rows.filter({ hasText: kind }).evaluateAll((shown) => shown.map((row) => row.querySelectorAll('[type=checkbox]').length));
+  assert.ok((await boxesIn('Built in')).length > 0);
+  assert.deepEqual([...new Set(await boxesIn('Built in')), ...await boxesIn('Uploaded')], [0, 1]);
   await page.field('InternalRingerText0').fill('vip');
   await page.field('InternalRingerFile0').selectOption('Chime.wav');
   assert.equal(await page.save(), 'Saved.');
   assert.deepEqual([device.get(26, 352), device.get(26, 368)], ['vip', 'Chime.wav']);
   await page.shot('rings');
+
+  await page.getByRole('checkbox', { name: 'Select all on this page' }).check();
+  assert.equal(await page.told(async () => {
+    await page.button('Delete selected').click();
+    await page.answer('Delete');
+  }), 'Deleted.');
+  await eventually(async () => (await boxesIn('Uploaded')).length === 0);
 });
 
 browserTest('the remote directories keep what is typed into them', async ({ page, device }) => {

@@ -1,5 +1,8 @@
 // What holds for every page: it loads cleanly, is small, is labelled, fits a phone, and keeps what is typed into it.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { describe } from 'node:test';
 import { browserTest, pagePaths } from './device.mjs';
 
@@ -14,10 +17,37 @@ const DEVICES = 3;
  *   masked     secrets that show "********" once they are stored
  *   noPage     the path answers fragments only, and has no page to open
  *   restarts   a save restarts the web server, and with it every session
+ *   fill       gives the page's lists some rows first, with words and numbers as long as real ones
  */
 const MASK = '********';
 /** The pages that stand alone, without the menu: the log-in page and the one that says the device is busy. */
 const ALONE = ['id=8', 'id=9'];
+const CONTACTS = `<?xml version="1.0"?><Contacts>
+  <Group Name="Residents" Description="Everyone who lives here"/>
+  <Contact Name="Ann Lee-Marchetti" Office="+493012345678" Mobile="01711234567" Other="01711234567" Floor="12" Group="Residents"/>
+  <Contact Name="Caretaker" Office="+493012345600" Floor="0"/></Contacts>`;
+const KEY = 'Name="Ann Lee-Marchetti" Door="1" Start="07:30" End="22:00" Days="12345" Schedules="1001" Floor="12"';
+
+/** Opens a page and imports a list file through its upload form. */
+async function importFile(page, device, path, name, text) {
+  const file = join(device.state, name);
+  if (name.endsWith('.tgz')) {
+    // The users' archive holds the user file in a folder of its own.
+    mkdirSync(join(device.state, 'UserData'), { recursive: true });
+    writeFileSync(join(device.state, 'UserData/User.xml'), text);
+    execFileSync('tar', ['-czf', file, '-C', device.state, 'UserData']);
+  } else {
+    writeFileSync(file, text);
+  }
+  await openPage(page, path);
+  await page.locator('form[data-upload] [type=file]').first().setInputFiles(file);
+  const notice = page.locator('#notice:not(:empty)');
+  const question = page.locator('dialog.passing:has(button)');
+  await page.button('Import').first().click();
+  await notice.or(question).first().waitFor();
+  if (await question.count()) await page.answer('Continue');
+  assert.equal(await notice.getAttribute('class'), 'ok', await notice.textContent());
+}
 const SPECIAL = {
   // An address must fit its mask.
   'id=2&id=1': { type: { LANIPAddr: '10.9.1.7', LANSubnetMask: '255.255.0.0', RouterIPAddr: '10.8.1.1', RouterSubnetMask: '255.255.254.0' } },
@@ -36,6 +66,27 @@ const SPECIAL = {
   'id=130&id=11': { notStored: ['AECLevel'] },
   // The display's contrast is the device's own, kept beside the settings.
   'id=734': { notStored: ['Contrast'] },
+  // Lists with rows in them, so that their tables show words and numbers.
+  'id=5&id=1': { fill: (page, device) => importFile(page, device, 'id=5&id=1', 'contacts.xml', CONTACTS) },
+  'id=130&id=18': {
+    fill: (page, device) => importFile(page, device, 'id=130&id=18', 'users.tgz', `<Users><User UserID="20260101" Name="Ann Lee-Marchetti" Floor="12">
+      <PIN Code="12345678"/><Card Code="00C0FFEE"/><Card Code="1234567890ABCDEF"/></User></Users>`),
+  },
+  'id=130&id=19': { fill: (page, device) => importFile(page, device, 'id=130&id=19', 'cards.xml', `<ICKeys><Key ID="1" Code="00C0FFEE" ${KEY}/></ICKeys>`) },
+  'id=130&id=20': { fill: (page, device) => importFile(page, device, 'id=130&id=20', 'pins.xml', `<PrivateKeys><Key ID="1" Code="12345678" ${KEY}/></PrivateKeys>`) },
+  'id=130&id=21': {
+    fill: (page, device) => importFile(page, device, 'id=130&id=21', 'Schedule.xml',
+      '<Schedules><Schedule ID="1001" Name="Office hours" Date="2026-01-01/2026-12-31" Days="12345" Time="08:00-18:00"/></Schedules>'),
+  },
+  'id=5&id=3': {
+    fill(page, device) {
+      for (const number of ['+493012345678@10.0.0.6', '201']) {
+        device.ctl('call', number, 'Ann Lee-Marchetti');
+        device.ctl('hangup');
+      }
+    },
+  },
+  'id=130&id=22': { fill: (page, device) => device.ctl('card', '00C0FFEE') },
 };
 
 /** In the browser: gives each field of a form a new value that it accepts, and returns them. */
@@ -76,15 +127,65 @@ const unlabelledFields = () => [...document.querySelectorAll('input:not([type=hi
 const scriptAndStyleBytes = () => performance.getEntriesByType('resource')
   .filter(({ name }) => /\.(js|css)(\?|$)/.test(name)).reduce((sum, { decodedBodySize }) => sum + decodedBodySize, 0);
 
+/**
+ * In the browser: the words of table cells that are broken inside (a break after a hyphen is a break between words),
+ * and the choices in tables that are too narrow for their longest option.
+ */
+function cutInTables() {
+  const cut = [];
+  const lines = (range) => new Set([...range.getClientRects()].filter(({ width }) => width > 0).map(({ bottom }) => Math.round(bottom))).size;
+  for (const cell of document.querySelectorAll('td, th')) {
+    if (!cell.checkVisibility()) continue;
+    const texts = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+    while (texts.nextNode()) {
+      const text = texts.currentNode;
+      if (text.parentElement.closest('select, textarea')) continue;
+      for (const { 0: word, index } of text.data.matchAll(/[^\s-]+-?/g)) {
+        const range = document.createRange();
+        range.setStart(text, index);
+        range.setEnd(text, index + word.length);
+        if (lines(range) > 1) cut.push(`"${word}" is broken`);
+      }
+    }
+  }
+  for (const select of document.querySelectorAll(':is(td, th) select')) {
+    if (!select.checkVisibility()) continue;
+    // A select as wide as it likes is as wide as its longest option.
+    const natural = select.cloneNode(true);
+    natural.removeAttribute('name');
+    natural.style.cssText = 'position: absolute; visibility: hidden; width: auto; min-width: 0; max-width: none';
+    select.after(natural);
+    const [needed, has] = [natural, select].map((each) => each.getBoundingClientRect().width);
+    natural.remove();
+    if (has < needed - 0.5) cut.push(`the choices of ${select.name || select.ariaLabel} are cut`);
+  }
+  return cut;
+}
+
+/** In the browser: the tables that scroll inside their cards. */
+const scrollingTables = () => [...document.querySelectorAll(':is(section, fieldset):has(> table)')]
+  .filter((card) => card.scrollWidth > card.clientWidth).map((card) => card.querySelector('table').id || card.textContent.trim().slice(0, 30));
+
+/** Sets the width of the window, and waits until the page has been laid out for it. */
+async function resize(page, width, height) {
+  await page.setViewportSize({ width, height });
+  await page.waitForFunction((shown) => innerWidth === shown, width);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
 async function checkLooks(page, path) {
   const name = `page-${path.replaceAll('id=', '').replace('&', '-')}`;
   assert.deepEqual(await page.evaluate(unlabelledFields), []);
   if (await page.locator('form[data-settings]').count()) assert.ok((await page.evaluate(scriptAndStyleBytes)) <= MAX_SCRIPT_AND_STYLE, 'too much script');
-  await page.setViewportSize({ width: 375, height: 700 });
+  await resize(page, 375, 700);
   if (process.env.SCREENSHOTS) await page.shot(`${name}-phone`);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 375), 'it scrolls sideways on a phone');
-  await page.setViewportSize({ width: 1200, height: 900 });
+  assert.deepEqual(await page.evaluate(cutInTables), [], 'on a phone');
+  // The width of a common laptop's screen, less a scroll bar.
+  await resize(page, 1350, 900);
   if (process.env.SCREENSHOTS) await page.shot(name);
+  assert.deepEqual(await page.evaluate(cutInTables), [], 'on a laptop');
+  assert.deepEqual(await page.evaluate(scrollingTables), [], 'a table scrolls on a laptop');
 }
 
 /** Opens a page, and makes sure that it is the one asked for, not the log-in page or the one for a busy device. */
@@ -137,6 +238,7 @@ describe('every page', { concurrency: true }, () => {
       const failures = [];
       for (const path of paths.filter((_, i) => i % DEVICES === share)) {
         try {
+          await SPECIAL[path]?.fill?.(page, device);
           await openPage(page, path);
           await checkLooks(page, path);
           for (const form of await page.locator('form[data-settings]').all()) await checkSaving(page, device, path, form);

@@ -19,10 +19,12 @@ export function rowsOf(values, keys) {
  *   position(values) { page, size, total }, with pages counted from 0
  *   turn(page)       posts a change of page
  *   remove(ids)      posts a deletion; with it, rows can be selected
+ *   selectable(row)  whether a row can be selected; else every row can
  *   removeAll()      posts the deletion of all
  *   bulk             [text, action(rows), shown()]: further buttons for the selected rows; shown() may hide one
  */
-export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], actions, position, turn, remove, removeAll, bulk = [] }) {
+export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], actions, position, turn, remove, removeAll, bulk = [],
+  selectable: canSelect = () => true }) {
   const headings = $$('th', table).map((heading) => heading.textContent);
   const selectable = Boolean(remove || bulk.length);
   const body = table.createTBody();
@@ -30,9 +32,10 @@ export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], 
   const place = el('span', { className: 'place' });
   let shown = [];
   let page = 0;
+  const boxOf = new WeakMap();
 
   const boxes = () => $$('.select input', body);
-  const selected = () => shown.filter((_, i) => boxes()[i]?.checked);
+  const selected = () => shown.filter((row) => boxOf.get(row)?.checked);
   const all = el('input', { type: 'checkbox', ariaLabel: t('Select all on this page') });
   all.oninput = () => boxes().forEach((box) => (box.checked = all.checked));
   if (selectable) table.tHead.rows[0].prepend(el('th', { className: 'select' }, all));
@@ -59,7 +62,8 @@ export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], 
 
   function showSelection() {
     const count = selected().length;
-    all.checked = count > 0 && count === shown.length;
+    all.checked = count > 0 && count === boxes().length;
+    all.disabled = !boxes().length;
     for (const control of forSelected) control.disabled = !count;
   }
   table.addEventListener('change', showSelection);
@@ -71,7 +75,11 @@ export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], 
       cell.dataset.label = headings[column];
       return cell;
     }));
-    if (selectable) line.prepend(el('td', { className: 'select' }, el('input', { type: 'checkbox', ariaLabel: t('Select {0}', label(row)) })));
+    if (selectable) {
+      const box = canSelect(row) ? el('input', { type: 'checkbox', ariaLabel: t('Select {0}', label(row)) }) : '';
+      if (box) boxOf.set(row, box);
+      line.prepend(el('td', { className: 'select' }, box));
+    }
     if (actions) line.append(el('td', { className: 'row-actions' }, ...actions(row)));
     return line;
   }

@@ -51,7 +51,12 @@ export function notify(text, ok = true) {
   notice.textContent = text;
   if (ok) noticeTimer = setTimeout(() => notice.replaceChildren(), 6000);
 }
-notice.onclick = () => notice.replaceChildren();
+/** Takes away what the last message said, as something new begins. */
+export function clearNotice() {
+  clearTimeout(noticeTimer);
+  notice.replaceChildren();
+}
+notice.onclick = clearNotice;
 document.addEventListener('close', () => document.body.append(notice), true);
 
 function openDialog(text, ...rest) {

@@ -33,6 +33,8 @@ const lines = () => {
 };
 const ringChoices = () => rings().map((name, index) => [index, index === 0 ? t('Automatic') : name]);
 const ringIndex = (name) => Math.max(0, rings().indexOf(name));
+/** A ring tone in words, "Auto" being the automatic choice. */
+const ringName = (name) => (name === 'Auto' || !name ? t('Automatic') : name);
 
 // ---- Contacts
 
@@ -68,7 +70,7 @@ setUpList($('#contact-list'), {
   label: (row) => row.name,
   cells: (row) => [photoOf(row), row.name, row.office, row.mobile, row.other, row.floor, inContacts() ? row.group : '',
     inContacts() ? t(PRIORITIES[row.priority] ?? row.priority) : '',
-    lines().find(([line]) => line === row.line)?.[1] ?? row.line, row.ring],
+    lines().find(([line]) => line === row.line)?.[1] ?? row.line, ringName(row.ring)],
   actions: (row) => inFavorites() ? [] : [
     button('Edit', () => openContact(row)),
     ...(inBlacklist() ? [] : [button('Make favourite', () => toContacts(['cMoveToFavorites', record(contactFields({ ...row, ring: '0', group: '0' }))], 'Added to the favourites.'))]),
@@ -133,7 +135,7 @@ setUpList($('#group-list'), {
     const [first, second, last] = ['GroupFirstlyCalled', 'GroupSecondaryCalled', 'GroupLastlyCalled'].map(membersOf);
     return shownGroups().map((group, i) => ({ ...group, first: first[i], second: second[i], last: last[i] }));
   },
-  cells: (row) => [row.name, row.ring === 'Auto' || !row.ring ? t('Automatic') : row.ring, row.description, row.first, row.second, row.last],
+  cells: (row) => [row.name, ringName(row.ring), row.description, row.first, row.second, row.last],
   actions: (row) => [
     button('Show contacts', () => show(row.name, 0)),
     button('Edit', () => openGroup(row)),

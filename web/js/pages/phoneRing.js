@@ -2,7 +2,7 @@
 import { cellsOf } from '../device.js';
 import { chosenFile, upload } from '../files.js';
 import { setUpList } from '../list.js';
-import { onValues, submit, values } from '../page.js';
+import { onValues, submit } from '../page.js';
 import { $, $$, setOptions, t } from '../ui.js';
 
 const tones = (shown) => cellsOf(shown.TotalRingerFile, Number(shown.RingNum))
@@ -20,11 +20,9 @@ onValues((shown) => {
 setUpList($('#tone-list'), {
   rows: (shown) => tones(shown),
   cells: (tone) => [tone.name, tone.builtIn ? t('Built in') : t('Uploaded')],
-  remove: async (names) => {
-    const builtIn = names.filter((name) => tones(values).find((tone) => tone.name === name)?.builtIn);
-    const pairs = names.filter((name) => !builtIn.includes(name)).map((name) => ['cDeleteFile', name]);
-    return submit(pairs, { success: builtIn.length ? t('Built-in tones stay; the others were deleted.') : 'Deleted.' });
-  },
+  // Only an uploaded tone can be deleted.
+  selectable: (tone) => !tone.builtIn,
+  remove: (names) => submit(names.map((name) => ['cDeleteFile', name]), { success: 'Deleted.' }),
 });
 
 const form = $('#tone-upload');
