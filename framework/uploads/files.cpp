@@ -72,6 +72,11 @@ std::string ExportCopy(const std::string& source, const std::string& name) {
     return fcgiCom::createNoCompressFile(source, name) == 0 ? DownloadLink(name) : "";
 }
 
+std::string NoExport(const std::string& name) {
+    util::Remove(kDownloadFolder + name);
+    return "";
+}
+
 int fcgiCom::createLinkFile4Down(const std::string& source, const std::string& name) {
     const bool isContactFile =
         source == "/config/Phone/Contact/Contact.xml" || source == "/config/Phone/Contact/Blacklist.xml";

@@ -48,6 +48,9 @@ inline std::string DownloadLink(const std::string& name) { return "/download/" +
 std::string ExportPacked(const std::string& source, const std::string& name);
 // The same with a plain copy of a file.
 std::string ExportCopy(const std::string& source, const std::string& name);
+// For an export that failed before it came to that: "", and what an earlier one left under `name` is removed, so
+// that it cannot pass for this one.
+std::string NoExport(const std::string& name);
 
 namespace fcgiCom {
 

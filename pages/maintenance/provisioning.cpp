@@ -2,6 +2,7 @@
 // of logs, capture and configuration, and the import of a configuration.
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "framework/messages/msg_action.h"
 #include "framework/pages/page.h"
@@ -49,6 +50,7 @@ constexpr int kPollsBeforeGivingUp = 1200;
 constexpr const char* kTimedOutReason = "2;";
 
 constexpr const char* kLogFolder = "/tmp/SysLogs";
+constexpr const char* kLogArchive = "PhoneLog.tgz";
 constexpr const char* kCaptureFile = "/tmp/download/phone.pcap";
 constexpr const char* kTemplateFile = "/tmp/autop_config_template.conf";
 constexpr const char* kTemplateName = "autop_config_template.cfg";
@@ -60,19 +62,23 @@ bool IsUploadName(std::string_view name) {
            std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.'; });
 }
 
+// Packs the log files; there must be one at least, and each must be copied whole.
 std::string ExportLog() {
     util::Remove(kLogFolder);
     if (!util::MakeFolders(kLogFolder)) {
         rl_log_err("mkdir tmp log dir failed");
-        return "";
+        return NoExport(kLogArchive);
     }
-    for (const std::string& name : util::ListFolder("/tmp")) {
-        if (name.starts_with("Message") && !util::CopyFile("/tmp/" + name, std::string(kLogFolder) + "/" + name)) {
-            rl_log_err("copy files to tmp log dir");
-            return "";
-        }
+    std::vector<std::string> names = util::ListFolder("/tmp");
+    std::erase_if(names, [](const std::string& name) { return !name.starts_with("Message"); });
+    const auto copy = [](const std::string& name) {
+        return util::CopyFile("/tmp/" + name, std::string(kLogFolder) + "/" + name);
+    };
+    if (names.empty() || !std::ranges::all_of(names, copy)) {
+        rl_log_err("copy files to tmp log dir");
+        return NoExport(kLogArchive);
     }
-    std::string link = ExportPacked(kLogFolder, "PhoneLog.tgz");
+    std::string link = ExportPacked(kLogFolder, kLogArchive);
     util::Remove(kLogFolder);
     return link;
 }
@@ -93,7 +99,7 @@ std::string ExportTemplate() {
     util::Remove(kTemplateFile);
     if (result != 0 || moved != 0) {
         rl_log_err("export autop template failed %d", result != 0 ? result : moved);
-        return "";
+        return NoExport(kTemplateName);  // the move may have brought an earlier one
     }
     return DownloadLink(kTemplateName);
 }

@@ -108,6 +108,25 @@ TEST_F(ProvisioningPage, DownloadsSayWhenThereIsNothing) {
     EXPECT_EQ(Export("divExportConfig"), "");  // no key
 }
 
+TEST_F(ProvisioningPage, AnExportThatCannotCopyEveryFileFailsAndLeavesNoEarlierOne) {
+    rl_log_err("a line for the log");
+    ASSERT_EQ(browser.Fragment(kPath, "divExportLog")["ExportLog_Div"], "/download/PhoneLog.tgz");
+    util::MakeFolders("/tmp/MessagesOfAFolder");  // no file to copy
+    EXPECT_EQ(browser.Fragment(kPath, "divExportLog")["ExportLog_Div"], "");
+    EXPECT_FALSE(util::Exists("/tmp/download/PhoneLog.tgz"));
+
+    rl_log_reset_level(-1);  // so that the request itself writes no log
+    for (const char* folder : {"/tmp/MessagesOfAFolder", "/tmp/Messages", "/tmp/Messages.0"}) util::Remove(folder);
+    util::WriteFile("/tmp/download/PhoneLog.tgz", "earlier");
+    EXPECT_EQ(browser.Fragment(kPath, "divExportLog")["ExportLog_Div"], "") << "no log file";
+    EXPECT_FALSE(util::Exists("/tmp/download/PhoneLog.tgz"));
+
+    ASSERT_EQ(Export("divExportAutopTemplate"), "/download/autop_config_template.cfg");
+    util::MakeFolders("/tmp/autop_config_template.conf");  // where the template cannot be written
+    EXPECT_EQ(Export("divExportAutopTemplate"), "");
+    EXPECT_FALSE(util::Exists("/tmp/download/autop_config_template.cfg"));
+}
+
 TEST_F(ProvisioningPage, ABackupComesBackWholeAfterTheBoot) {
     WriteSetting(kAesKey, "sesame");
     WriteSetting(kUrl, "http://before");
