@@ -37,7 +37,7 @@ constexpr PageItem kItems[] = {
     {"RebootScheduleDayOfWeek", {Section::Provisioning, 23}},
     {"RebootScheduleHourOfDay", {Section::Provisioning, 24}},
     {"ServerPwd", {Section::Provisioning, 3}, Item::Secret | Item::Base64},
-    {"CommonAESKey", {Section::Provisioning, 32}, Item::Secret | Item::Base64},
+    {"CommonAESKey", setting::kCommonAesKey, Item::Secret | Item::Base64},
     {"MACAESKey", {Section::Provisioning, 33}, Item::Secret | Item::Base64},
 };
 
@@ -81,15 +81,6 @@ std::string ExportLog() {
     std::string link = ExportPacked(kLogFolder, kLogArchive);
     util::Remove(kLogFolder);
     return link;
-}
-
-std::string ExportConfig(int (*exporter)(char*, int)) {
-    char name[CFG_EXPORT_NAME_SIZE] = "";
-    if (const int result = exporter(name, sizeof name); result != 0) {
-        rl_log_err("export config failed %d", result);
-        return "";
-    }
-    return DownloadLink(name);
 }
 
 std::string ExportTemplate() {
@@ -147,9 +138,8 @@ public:
             if (!captured) rl_log_err("PCAP File is not exist!");
             values.Put("ExportPCAP_Div", captured ? DownloadLink("phone.pcap") : "");
         }
-        if (divName == "divExportConfig") values.Put("ExportConfig_Div", ExportConfig(cfg_export_config));
-        if (divName == "divExportConfigUnencry")
-            values.Put("ExportConfig_Div", ExportConfig(cfg_export_config_noencrypt));
+        if (divName == "divExportConfig") PutConfigExport(values, /*encrypted=*/true);
+        if (divName == "divExportConfigUnencry") PutConfigExport(values, /*encrypted=*/false);
         if (divName == "divExportAutopTemplate") values.Put("ExportConfig_Div", ExportTemplate());
         if (divName == "divUpgradeStatus") PollProvisioning(values);
         return result::kOk;

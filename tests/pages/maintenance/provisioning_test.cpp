@@ -105,7 +105,13 @@ TEST_F(ProvisioningPage, DownloadsSayWhenThereIsNothing) {
     EXPECT_TRUE(util::Exists("/tmp/download/PhoneLog.tgz"));
     EXPECT_FALSE(util::Exists("/tmp/SysLogs"));
 
-    EXPECT_EQ(Export("divExportConfig"), "");  // no key
+    EXPECT_EQ(Export("divExportConfig"), "");
+    EXPECT_EQ(browser.Fragment(kPath, "divExportConfig")["ExportConfigResult_Div"], "-3") << "no key";
+    WriteSetting(kAesKey, "sesame");
+    util::MakeFolders("/tmp/download/config-encrypted.tgz");  // where the backup cannot be written
+    const Reply failed = browser.Fragment(kPath, "divExportConfig");
+    EXPECT_EQ(failed["ExportConfig_Div"], "");
+    EXPECT_EQ(failed["ExportConfigResult_Div"], "-1");
 }
 
 TEST_F(ProvisioningPage, AnExportThatCannotCopyEveryFileFailsAndLeavesNoEarlierOne) {
