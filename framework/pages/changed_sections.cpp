@@ -9,7 +9,6 @@
 namespace {
 
 constexpr Address kApiPassword{Section::Door, 328};
-constexpr Address kCommonAesKey{Section::Provisioning, 32};
 constexpr Address kMacAesKey{Section::Provisioning, 33};
 
 }  // namespace
@@ -32,7 +31,7 @@ int fcgiCom::SetCfgData(Address address, const std::string& value) {
     util::CopyText(text, address == kApiPassword ? DecodeBase64(value) : value);
     const int section = static_cast<int>(address.section);
     const int result = cfg_set_string(section, address.key, text);
-    if (address != kCommonAesKey && address != kMacAesKey) {
+    if (address != setting::kCommonAesKey && address != kMacAesKey) {
         rl_log_debug("fcgiCommon %s, %x, %x", __func__, section, address.key);
     }
     return result;

@@ -1,5 +1,7 @@
 #include "framework/pages/languages.h"
 
+#include <algorithm>
+
 #include "framework/pages/lists.h"
 #include "platform/include/settings.h"
 
@@ -22,6 +24,10 @@ void PutLanguages(PageValueMap& values, int which, const std::string& keyPrefix)
     values.Put(keyPrefix + "LanguageNum", languages.Count());
 }
 
+bool IsListed(int which, std::string_view id) {
+    return std::ranges::any_of(Languages(which), [&](const auto& language) { return ShownId(language) == id; });
+}
+
 }  // namespace
 
 void PutWebLanguages(PageValueMap& values) {
@@ -34,7 +40,6 @@ void PutDisplayLanguages(PageValueMap& values) {
     values.Put("LCDLanguage", ReadSetting(kDisplayLanguage));
 }
 
-bool IsWebLanguage(std::string_view id) {
-    return std::ranges::any_of(Languages(CFG_WEB_LANGUAGES),
-                               [&](const auto& language) { return ShownId(language) == id; });
-}
+bool IsWebLanguage(std::string_view id) { return IsListed(CFG_WEB_LANGUAGES, id); }
+
+bool IsDisplayLanguage(std::string_view id) { return IsListed(CFG_DISPLAY_LANGUAGES, id); }

@@ -2,6 +2,7 @@
 
 #include "framework/scoped_lock.h"
 #include "framework/security/digests.h"
+#include "platform/include/util/text.h"
 
 RL_MUTEX* g_mutexForSess = nullptr;
 std::atomic<int> pcap_thread_status = 0;
@@ -9,12 +10,22 @@ std::atomic<int> pcap_thread_status = 0;
 namespace {
 
 constexpr int kDefaultIdleLimit = 14400;
+constexpr int kShortestIdleLimit = 60;
+constexpr int kLongestIdleLimit = 30 * 24 * 60 * 60;
 constexpr size_t kIdLength = 16;
 constexpr std::string_view kIdAlphabet = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 }  // namespace
 
-CHttpSessionManager::CHttpSessionManager() : m_idleLimit(ReadNumber(setting::kSessionTimeOut, kDefaultIdleLimit)) {}
+std::optional<int> IdleLimitOf(std::string_view text) {
+    const auto seconds = util::ParseInt(text);
+    if (!seconds || *seconds < kShortestIdleLimit || *seconds > kLongestIdleLimit) return std::nullopt;
+    return seconds;
+}
+
+// A stored limit that no page would take, such as 0, would end every session at once.
+CHttpSessionManager::CHttpSessionManager()
+    : m_idleLimit(IdleLimitOf(ReadSetting(setting::kSessionTimeOut)).value_or(kDefaultIdleLimit)) {}
 
 CHttpSessionManager* CHttpSessionManager::GetInstance() {
     static CHttpSessionManager manager;

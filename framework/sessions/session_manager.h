@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/sessions/session.h"
 
@@ -40,6 +42,7 @@ public:
     // Sets the device's clock so that the jump does not expire the current session.
     bool SetClock(time_t seconds);
 
+    // Seconds, as IdleLimitOf takes them.
     void SetMaxInactiveInterval(int seconds);
     int GetMaxInactiveInterval();
 
@@ -51,5 +54,8 @@ private:
     bool m_currentInUse = false;
     int m_idleLimit;
 };
+
+// The idle limit that `text` gives in whole seconds, when it is one that a session may have: a minute to 30 days.
+std::optional<int> IdleLimitOf(std::string_view text);
 
 inline CHttpSession* CurrentSession() { return CHttpSessionManager::GetInstance()->GetCurChoosed(); }

@@ -1,7 +1,11 @@
 #include "framework/uploads/files.h"
 
+#include <array>
+
 #include "framework/messages/msg_action.h"
 #include "platform/include/cfg.h"
+#include "platform/include/cfg_backup.h"
+#include "platform/include/settings.h"
 #include "platform/include/util/archives.h"
 
 namespace {
@@ -73,6 +77,22 @@ std::string ExportPacked(const std::string& source, const std::string& name) {
 
 std::string ExportCopy(const std::string& source, const std::string& name) {
     return fcgiCom::createNoCompressFile(source, name) == 0 ? DownloadLink(name) : "";
+}
+
+std::string NoExport(const std::string& name) {
+    util::Remove(kDownloadFolder + name);
+    return "";
+}
+
+std::string PutConfigExport(PageValueMap& values, bool encrypted) {
+    std::array<char, CFG_EXPORT_NAME_SIZE> name{};
+    const int exported =
+        (encrypted ? cfg_export_config : cfg_export_config_noencrypt)(name.data(), static_cast<int>(name.size()));
+    if (exported != 0) rl_log_err("export config failed %d", exported);
+    const bool noKey = exported != 0 && encrypted && ReadSetting(setting::kCommonAesKey).empty();
+    values.Put("ExportConfig_Div", exported == 0 ? DownloadLink(name.data()) : "");
+    values.Put("ExportConfigResult_Div", exported == 0 ? 0 : noKey ? kNoBackupKey : -1);
+    return exported == 0 ? name.data() : "";
 }
 
 int fcgiCom::createLinkFile4Down(const std::string& source, const std::string& name) {

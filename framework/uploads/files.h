@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/http/page_values.h"
 #include "platform/include/util/files.h"
 
 // Writes an upload to a scratch path, readable for its owner alone. 0, or -1.
@@ -49,6 +50,17 @@ inline std::string DownloadLink(const std::string& name) { return "/download/" +
 std::string ExportPacked(const std::string& source, const std::string& name);
 // The same with a plain copy of a file.
 std::string ExportCopy(const std::string& source, const std::string& name);
+// For an export that failed before it came to that: "", and what an earlier one left under `name` is removed, so
+// that it cannot pass for this one.
+std::string NoExport(const std::string& name);
+
+// Why an encrypted backup could not be made: the common AES key is not set.
+constexpr int kNoBackupKey = -3;
+
+// Has the store export the whole configuration, encrypted with the common AES key or plain, and puts its link as
+// "ExportConfig_Div" ("" on failure) and the outcome as "ExportConfigResult_Div": 0, kNoBackupKey, or -1 for any
+// other failure. The exported file's name, or "".
+std::string PutConfigExport(PageValueMap& values, bool encrypted);
 
 namespace fcgiCom {
 

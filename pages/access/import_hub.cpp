@@ -105,11 +105,8 @@ public:
         }
         if (divName == "divExportConfig") {
             rl_log_debug("begin to export config %d\n", 1);
-            std::array<char, 512> name{};
-            const int result = cfg_export_config(name.data(), static_cast<int>(name.size()));
-            if (result != 0) rl_log_err("export config failed: %d", result);
-            if (result == 0) rl_log_err("out config file name %s", name.data());
-            values.Put("ExportConfig_Div", result == 0 ? DownloadLink(name.data()) : "");
+            const std::string name = PutConfigExport(values, /*encrypted=*/true);
+            if (!name.empty()) rl_log_err("out config file name %s", name.c_str());
         }
         if (divName == "divExportPrivateKey") {
             values.Put("ExportPrivateKey_Div", ExportPacked(kPrivateKeyFile, "PrivateKey.tgz"));

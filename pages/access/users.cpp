@@ -289,9 +289,7 @@ private:
         const std::string folder = work / "UserData";
         if (!work || !util::MakeFolders(folder) || cfg_export_schedule_xml((folder + "/Schedule.xml").c_str()) != 0 ||
             cfg_export_user_xml((folder + "/User.xml").c_str()) != 0) {
-            // What an earlier export left must not pass for this one.
-            util::Remove(std::string(kDownloadFolder) + "UserData.tgz");
-            return "";
+            return NoExport("UserData.tgz");
         }
         return ExportPacked(folder, "UserData.tgz");
     }

@@ -2,6 +2,7 @@
 // of logs, capture and configuration, and the import of a configuration.
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "framework/messages/msg_action.h"
 #include "framework/pages/page.h"
@@ -36,7 +37,7 @@ constexpr PageItem kItems[] = {
     {"RebootScheduleDayOfWeek", {Section::Provisioning, 23}},
     {"RebootScheduleHourOfDay", {Section::Provisioning, 24}},
     {"ServerPwd", {Section::Provisioning, 3}, Item::Secret | Item::Base64},
-    {"CommonAESKey", {Section::Provisioning, 32}, Item::Secret | Item::Base64},
+    {"CommonAESKey", setting::kCommonAesKey, Item::Secret | Item::Base64},
     {"MACAESKey", {Section::Provisioning, 33}, Item::Secret | Item::Base64},
 };
 
@@ -49,6 +50,7 @@ constexpr int kPollsBeforeGivingUp = 1200;
 constexpr const char* kTimedOutReason = "2;";
 
 constexpr const char* kLogFolder = "/tmp/SysLogs";
+constexpr const char* kLogArchive = "PhoneLog.tgz";
 constexpr const char* kCaptureFile = "/tmp/download/phone.pcap";
 constexpr const char* kTemplateFile = "/tmp/autop_config_template.conf";
 constexpr const char* kTemplateName = "autop_config_template.cfg";
@@ -60,30 +62,25 @@ bool IsUploadName(std::string_view name) {
            std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.'; });
 }
 
+// Packs the log files; there must be one at least, and each must be copied whole.
 std::string ExportLog() {
     util::Remove(kLogFolder);
     if (!util::MakeFolders(kLogFolder)) {
         rl_log_err("mkdir tmp log dir failed");
-        return "";
+        return NoExport(kLogArchive);
     }
-    for (const std::string& name : util::ListFolder("/tmp")) {
-        if (name.starts_with("Message") && !util::CopyFile("/tmp/" + name, std::string(kLogFolder) + "/" + name)) {
-            rl_log_err("copy files to tmp log dir");
-            return "";
-        }
+    std::vector<std::string> names = util::ListFolder("/tmp");
+    std::erase_if(names, [](const std::string& name) { return !name.starts_with("Message"); });
+    const auto copy = [](const std::string& name) {
+        return util::CopyFile("/tmp/" + name, std::string(kLogFolder) + "/" + name);
+    };
+    if (names.empty() || !std::ranges::all_of(names, copy)) {
+        rl_log_err("copy files to tmp log dir");
+        return NoExport(kLogArchive);
     }
-    std::string link = ExportPacked(kLogFolder, "PhoneLog.tgz");
+    std::string link = ExportPacked(kLogFolder, kLogArchive);
     util::Remove(kLogFolder);
     return link;
-}
-
-std::string ExportConfig(int (*exporter)(char*, int)) {
-    char name[CFG_EXPORT_NAME_SIZE] = "";
-    if (const int result = exporter(name, sizeof name); result != 0) {
-        rl_log_err("export config failed %d", result);
-        return "";
-    }
-    return DownloadLink(name);
 }
 
 std::string ExportTemplate() {
@@ -93,7 +90,7 @@ std::string ExportTemplate() {
     util::Remove(kTemplateFile);
     if (result != 0 || moved != 0) {
         rl_log_err("export autop template failed %d", result != 0 ? result : moved);
-        return "";
+        return NoExport(kTemplateName);  // the move may have brought an earlier one
     }
     return DownloadLink(kTemplateName);
 }
@@ -141,9 +138,8 @@ public:
             if (!captured) rl_log_err("PCAP File is not exist!");
             values.Put("ExportPCAP_Div", captured ? DownloadLink("phone.pcap") : "");
         }
-        if (divName == "divExportConfig") values.Put("ExportConfig_Div", ExportConfig(cfg_export_config));
-        if (divName == "divExportConfigUnencry")
-            values.Put("ExportConfig_Div", ExportConfig(cfg_export_config_noencrypt));
+        if (divName == "divExportConfig") PutConfigExport(values, /*encrypted=*/true);
+        if (divName == "divExportConfigUnencry") PutConfigExport(values, /*encrypted=*/false);
         if (divName == "divExportAutopTemplate") values.Put("ExportConfig_Div", ExportTemplate());
         if (divName == "divUpgradeStatus") PollProvisioning(values);
         return result::kOk;

@@ -1,4 +1,5 @@
 // The two accounts of the web interface, how long a session may stay idle, and the device's system password.
+#include <algorithm>
 #include <utility>
 
 #include "framework/pages/page.h"
@@ -59,9 +60,17 @@ public:
 
         // Without a log-in only the password itself may change: the post got here on the current password alone.
         const CHttpSession* session = CurrentSession();
+        const auto pairs = PostedPairs(body);
+        const auto isWrongIdleTime = [](const Pair& pair) {
+            return pair.name == "cSessionTimeOutValue" && !IdleLimitOf(pair.value);
+        };
+        if (session != nullptr && std::ranges::any_of(pairs, isWrongIdleTime)) {
+            rl_log_info("the idle time is no number of seconds from a minute to 30 days");
+            return result::kFailed;
+        }
         ChangedSections changed;
         std::optional<std::string> newPassword;
-        for (const auto& [name, value] : PostedPairs(body)) {
+        for (const auto& [name, value] : pairs) {
             if (name == "cNewPasswd") {
                 newPassword = value;
             } else if (session == nullptr) {

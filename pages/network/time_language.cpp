@@ -56,6 +56,38 @@ std::optional<RL_TIME_T> ParseDateTime(std::string_view text) {
     return time;
 }
 
+bool IsListedZone(std::string_view offset, std::string_view name) {
+    const StoreList zones(cfg_get_timezone_list(), cfg_destory_timezone_list);
+    return std::ranges::any_of(zones, [&](const TIMEZONE_DATA_T& zone) {
+        return util::TextOf(zone.offset) == offset && util::TextOf(zone.name) == name;
+    });
+}
+
+// Whether what a post chooses from the store's lists is on them: the languages, and the time zone that its offset and
+// name leave.
+bool AreListedChoices(const std::vector<Pair>& pairs) {
+    std::optional<std::string> offset;
+    std::optional<std::string> zoneName;
+    for (const auto& [name, value] : pairs) {
+        if (name == "cWebLanguage" && !IsWebLanguage(value)) {
+            rl_log_info("no such web language: %s", value.c_str());
+            return false;
+        }
+        if (name == "cLCDLanguage" && !IsDisplayLanguage(value)) {
+            rl_log_info("no such display language: %s", value.c_str());
+            return false;
+        }
+        if (name == "cTimeZone") offset = value;
+        if (name == "cTimeZoneName") zoneName = value;
+    }
+    if (!offset && !zoneName) return true;
+    const std::string zone = offset.value_or(ReadSetting(kTimeZone));
+    const std::string zoneNameLeft = zoneName.value_or(ReadSetting(kTimeZoneName));
+    if (IsListedZone(zone, zoneNameLeft)) return true;
+    rl_log_info("no such time zone: %s %s", zone.c_str(), zoneNameLeft.c_str());
+    return false;
+}
+
 class CPhoneTimeLangModel : public CModelBase {
 public:
     CPhoneTimeLangModel() : CModelBase(6, kItems) {}
@@ -90,6 +122,7 @@ public:
                 return result::kFailed;
             }
         }
+        if (!AreListedChoices(pairs)) return result::kFailed;
 
         ChangedSections changed;
         changed.Touch(Section::Device);
@@ -99,7 +132,9 @@ public:
                 m_daylightSavingPending = true;
             }
             if (name == "cWebLanguage") {
-                StoreWebLanguage(value, changed);
+                changed.Set(setting::kWebLanguage, value);
+                Send(Process::Sip, Message::SipWebLanguageChanged);
+                Send(Process::Phone, Message::WebLanguageChanged);
             } else if (name == "cLCDLanguage") {
                 changed.Set(kDisplayLanguage, value);
                 Send(Process::Phone, Message::DisplayLanguageChanged);
@@ -153,17 +188,6 @@ private:
         values.Put("TimeZoneNameList", names);
         values.Put("TimeZoneNameIndex", index);
         values.Put("TimeZoneNum", count);
-    }
-
-    // Only a language that the pages have a file for.
-    static void StoreWebLanguage(const std::string& value, ChangedSections& changed) {
-        if (!IsWebLanguage(value)) {
-            rl_log_info("no such web language: %s", value.c_str());
-            return;
-        }
-        changed.Set(setting::kWebLanguage, value);
-        Send(Process::Sip, Message::SipWebLanguageChanged);
-        Send(Process::Phone, Message::WebLanguageChanged);
     }
 
     // 0, or -1 when no time was waiting or the clock could not be set; then the time waits no longer.

@@ -48,6 +48,8 @@ constexpr Section AccountSection(int account) { return static_cast<Section>(acco
 
 namespace setting {
 
+constexpr Address kCommonAesKey{Section::Provisioning, 32};  // of provisioning files and of encrypted backups
+
 constexpr Address kWebLanguage{Section::Device, 2};
 constexpr Address kWebTitle{Section::Device, 146};
 constexpr Address kLogLevel{Section::Device, 160};

@@ -33,7 +33,6 @@ constexpr const char* kDownloadFolder = "/tmp/download/";
 constexpr const char* kTemplateFile = "/tmp/autop_config_template.conf";
 constexpr const char* kPlainName = "config.tgz";
 constexpr const char* kEncryptedName = "config-encrypted.tgz";
-constexpr Address kCommonAesKey{Section::Provisioning, 32};
 constexpr int kKeyBits = 256;
 
 std::string ImportMarker() { return NvramPath("import"); }
@@ -93,7 +92,7 @@ std::string Unescape(std::string_view value) {
 }
 
 int Export(bool encrypted, char* name, int size) {
-    const std::string key = ReadSetting(kCommonAesKey);
+    const std::string key = ReadSetting(setting::kCommonAesKey);
     if (name == nullptr || size <= 0 || (encrypted && key.empty())) return -1;
     const util::Scratch staged = util::Scratch::Folder();
     const std::string folder = staged / "config";
@@ -130,7 +129,7 @@ bool IsSoundDatabase(const std::string& path) {
 // The archive, decrypted when it was encrypted.
 std::optional<std::string> PlainArchive(const std::string& path, const util::Scratch& scratch) {
     if (IsDecrypted(path.c_str()) == 0) return path;
-    const std::string key = ReadSetting(kCommonAesKey);
+    const std::string key = ReadSetting(setting::kCommonAesKey);
     const std::string plain = scratch / kPlainName;
     if (key.empty() || AesDecryptFile(key.c_str(), plain.c_str(), path.c_str(), kKeyBits) != 0) {
         rl_log_err("store: cannot decrypt the imported configuration");

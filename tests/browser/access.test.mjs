@@ -9,6 +9,7 @@ const USERS = 'id=130&id=18';
 const CARDS = 'id=130&id=19';
 const SCHEDULES = 'id=130&id=21';
 const LOG = 'id=130&id=22';
+const HUB = 'id=130&id=23';
 const NAME = "Tom & Jerry O'Neil #1";
 
 /** A folder of files to upload; the archives are made by Python's tarfile, which writes what it is told. */
@@ -149,5 +150,36 @@ browserTest('an imported schedule is offered to cards with its dates and hours',
   const row = page.locator('#schedules tbody tr', { hasText: 'Office' });
   await row.waitFor();
   assert.deepEqual(await row.locator('td').allTextContents(), ['1001', 'Office', '2026-01-01–2026-12-31', '08:00–18:00']);
+  rmSync(folder, { recursive: true });
+});
+
+browserTest('the configuration export says where its key is set, and a restore is announced and followed through the reboot', async ({ page }) => {
+  await page.open(HUB);
+  const told = await page.told(() => page.button('Export the configuration').click());
+  assert.match(told, /encrypted with the common AES key, and none is set/);
+  for (const [width, name] of [[1366, 'import-export-no-key'], [375, 'import-export-no-key-phone']]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.shot(name);
+  }
+  await page.setViewportSize({ width: 1366, height: 900 });
+  await page.locator('#notice a', { hasText: 'Provisioning and backup' }).click();
+  await page.field('CommonAESKey').fill('sesame');
+  assert.equal(await page.save(), 'Saved.');
+
+  await page.open(HUB);
+  const download = page.waitForEvent('download');
+  await page.button('Export the configuration').click();
+  const folder = mkdtempSync(join(tmpdir(), 'hub-'));
+  const backup = join(folder, 'backup.tgz');
+  await (await download).saveAs(backup);
+
+  const form = page.locator('[data-upload=Config]');
+  await form.locator('[type=file]').setInputFiles(backup);
+  await page.button('Import', form).click();
+  await page.locator('dialog.passing', { hasText: 'the door station reboots' }).waitFor();
+  await page.shot('import-export-restore-question');
+  await page.answer('Continue');
+  await page.getByText('Restoring the configuration. The door station reboots…').waitFor();
+  await page.locator('#login').waitFor({ timeout: 180_000 });
   rmSync(folder, { recursive: true });
 });

@@ -116,3 +116,24 @@ browserTest('a post that touches two sections survives a power cut', async ({ pa
   await device.start();
   assert.deepEqual([device.get(24, 496), device.get(51, 244), device.get(30, 289), device.get(30, 288)], ['1', '1', '204', '10']);
 });
+
+browserTest('the relay page shows the address that opens the door by a web request, and it opens', async ({ page, device }) => {
+  await page.open(PAGES.relay);
+  const address = page.locator('#open-by-web');
+  assert.equal(await address.textContent(), `${device.url}/manage/?action=OpenDoor&UserName=USER&Password=PASSWORD`);
+  await page.field('RelayOnWebON').check();
+  await page.field('RelayOnWebUser').fill('gate');
+  await page.field('RelayOnWebPwd').fill('s3cret!');
+  assert.equal(await page.save(), 'Saved.');
+  assert.doesNotMatch(await page.locator('main').textContent(), /s3cret/);
+  for (const [width, name] of [[1366, 'door-relay-open-by-web'], [375, 'door-relay-open-by-web-phone']]) {
+    await page.setViewportSize({ width, height: 900 });
+    await address.scrollIntoViewIfNeeded();
+    await page.shot(name);
+  }
+
+  // As another system would call it.
+  const open = async (password) => (await fetch((await address.textContent()).replace('USER', 'gate').replace('PASSWORD', password))).json();
+  assert.deepEqual(await open('s3cret!'), { retcode: 0, message: 'OK' });
+  assert.deepEqual(await open('guess'), { retcode: -1, message: 'Wrong Password' });
+});

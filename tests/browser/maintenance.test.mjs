@@ -55,6 +55,11 @@ browserTest('a backup survives a factory reset and brings the settings and lists
   await page.open(BACKUP);
   await page.shot('backup');
   assert.match(await page.told(() => page.button('Encrypted configuration backup').click()), /needs the common AES key/);
+  for (const [width, name] of [[1366, 'backup-no-key'], [375, 'backup-no-key-phone']]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.shot(name);
+  }
+  await page.setViewportSize({ width: 1200, height: 900 });
   const download = page.waitForEvent('download');
   await page.button('Plain configuration backup').click();
   const backup = join(device.state, 'backup.tgz');

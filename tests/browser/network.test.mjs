@@ -99,6 +99,26 @@ browserTest('after a factory reset the first password is changed from the log-in
   await eventually(() => device.get(51, 13) === '0', 'the reset flag is lowered');
 }, { loggedIn: false });
 
+browserTest('the idle time is taken from a minute to 30 days, at its field and by the device', async ({ page, device }) => {
+  await page.open(PAGES.security);
+  const form = page.locator('form[data-settings]');
+  const field = page.field('SessionTimeOutValue');
+  assert.equal(await field.inputValue(), '14400');
+  for (const wrong of ['59', '2592001', '90.5', '']) {
+    await field.fill(wrong);
+    await page.button('Save', form).click();
+    await page.locator('[name=SessionTimeOutValue] + .error').waitFor();
+  }
+  for (const [width, name] of [[1366, 'network-security-idle-time'], [375, 'network-security-idle-time-phone']]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.shot(name);
+  }
+  assert.equal(device.get(26, 388), '14400');
+  await field.fill('2592000');
+  assert.equal(await page.save(form), 'Saved.');
+  assert.equal(device.get(26, 388), '2592000');
+});
+
 browserTest('the clock is set by hand without losing the session', async ({ page, device }) => {
   await page.open(PAGES.phoneTL);
   await page.field('TimeZoneName').selectOption('Asia/Kolkata');

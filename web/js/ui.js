@@ -42,13 +42,13 @@ const notice = el('p', { id: 'notice', role: 'status' });
 document.body.append(notice);
 let noticeTimer;
 
-/** Says what came of something. Good news fades; bad news stays until the next message or a click. */
+/** Says what came of something: a text, or words of a template that may hold a link. Good news fades; bad news stays until the next message or a click. */
 export function notify(text, ok = true) {
   clearTimeout(noticeTimer);
   // While a dialog is open, all else lies behind it.
   ($('dialog[open]:not(.passing)') ?? document.body).append(notice);
   notice.className = ok ? 'ok' : 'failed';
-  notice.textContent = text;
+  notice.replaceChildren(text ?? '');
   if (ok) noticeTimer = setTimeout(() => notice.replaceChildren(), 6000);
 }
 /** Takes away what the last message said, as something new begins. */
@@ -56,7 +56,8 @@ export function clearNotice() {
   clearTimeout(noticeTimer);
   notice.replaceChildren();
 }
-notice.onclick = clearNotice;
+// A link that went away with the notice would lead nowhere.
+notice.onclick = ({ target }) => target.closest('a') || clearNotice();
 document.addEventListener('close', () => document.body.append(notice), true);
 
 function openDialog(text, ...rest) {

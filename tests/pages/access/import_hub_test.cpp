@@ -91,13 +91,16 @@ TEST_F(ImportHub, ExportsContactsWhenThePhoneHasWrittenThem) {
 }
 
 TEST_F(ImportHub, ExportsAndImportsTheWholeConfiguration) {
-    EXPECT_EQ(browser.Fragment(kPath, "divExportConfig")["ExportConfig_Div"], "") << "no key to encrypt it with";
+    const Reply refused = browser.Fragment(kPath, "divExportConfig");
+    EXPECT_EQ(refused["ExportConfig_Div"], "");
+    EXPECT_EQ(refused["ExportConfigResult_Div"], "-3") << "no key to encrypt it with";
     WriteSetting({Section::Provisioning, 32}, "sesame");
     WriteSetting({Section::Door, 257}, "10.0.0.7");
     SaveSection(Section::Door);
     SaveSection(Section::Provisioning);
     const Reply exported = browser.Fragment(kPath, "divExportConfig");
     ASSERT_EQ(exported["ExportConfig_Div"], "/download/config-encrypted.tgz");
+    EXPECT_EQ(exported["ExportConfigResult_Div"], "0");
     const std::string backup = *util::ReadFile("/tmp/download/config-encrypted.tgz");
 
     EXPECT_EQ(browser.Upload(kPath, "Config", "one.cfg", "51 257 = 10.0.0.8\n").Result(), "1");

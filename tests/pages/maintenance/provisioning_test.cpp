@@ -105,7 +105,32 @@ TEST_F(ProvisioningPage, DownloadsSayWhenThereIsNothing) {
     EXPECT_TRUE(util::Exists("/tmp/download/PhoneLog.tgz"));
     EXPECT_FALSE(util::Exists("/tmp/SysLogs"));
 
-    EXPECT_EQ(Export("divExportConfig"), "");  // no key
+    EXPECT_EQ(Export("divExportConfig"), "");
+    EXPECT_EQ(browser.Fragment(kPath, "divExportConfig")["ExportConfigResult_Div"], "-3") << "no key";
+    WriteSetting(kAesKey, "sesame");
+    util::MakeFolders("/tmp/download/config-encrypted.tgz");  // where the backup cannot be written
+    const Reply failed = browser.Fragment(kPath, "divExportConfig");
+    EXPECT_EQ(failed["ExportConfig_Div"], "");
+    EXPECT_EQ(failed["ExportConfigResult_Div"], "-1");
+}
+
+TEST_F(ProvisioningPage, AnExportThatCannotCopyEveryFileFailsAndLeavesNoEarlierOne) {
+    rl_log_err("a line for the log");
+    ASSERT_EQ(browser.Fragment(kPath, "divExportLog")["ExportLog_Div"], "/download/PhoneLog.tgz");
+    util::MakeFolders("/tmp/MessagesOfAFolder");  // no file to copy
+    EXPECT_EQ(browser.Fragment(kPath, "divExportLog")["ExportLog_Div"], "");
+    EXPECT_FALSE(util::Exists("/tmp/download/PhoneLog.tgz"));
+
+    rl_log_reset_level(-1);  // so that the request itself writes no log
+    for (const char* folder : {"/tmp/MessagesOfAFolder", "/tmp/Messages", "/tmp/Messages.0"}) util::Remove(folder);
+    util::WriteFile("/tmp/download/PhoneLog.tgz", "earlier");
+    EXPECT_EQ(browser.Fragment(kPath, "divExportLog")["ExportLog_Div"], "") << "no log file";
+    EXPECT_FALSE(util::Exists("/tmp/download/PhoneLog.tgz"));
+
+    ASSERT_EQ(Export("divExportAutopTemplate"), "/download/autop_config_template.cfg");
+    util::MakeFolders("/tmp/autop_config_template.conf");  // where the template cannot be written
+    EXPECT_EQ(Export("divExportAutopTemplate"), "");
+    EXPECT_FALSE(util::Exists("/tmp/download/autop_config_template.cfg"));
 }
 
 TEST_F(ProvisioningPage, ABackupComesBackWholeAfterTheBoot) {

@@ -93,7 +93,7 @@ TEST_F(SecurityPage, RefusedChangesStoreNothingAndEndNoSession) {
 }
 
 TEST_F(SecurityPage, TheSettingsAreStoredAndTheTimeOutAppliedAtOnce) {
-    for (const auto& [posted, applied] : {std::pair{"600", 600}, {"0", 0}, {"-5", -5}, {"soon", 0}}) {
+    for (const auto& [posted, applied] : {std::pair{"600", 600}, {"60", 60}, {"2592000", 2592000}}) {
         EXPECT_EQ(browser.Post(kPath, {{"cSessionTimeOutValue", posted}}).Result(), "0");
         EXPECT_EQ(SavedSetting(setting::kSessionTimeOut), posted);
         EXPECT_EQ(CHttpSessionManager::GetInstance()->GetMaxInactiveInterval(), applied);
@@ -104,6 +104,26 @@ TEST_F(SecurityPage, TheSettingsAreStoredAndTheTimeOutAppliedAtOnce) {
     EXPECT_THAT(Log(), Not(HasSubstr("sys-secret")));
     EXPECT_EQ(browser.Get(kPath)["SetPwdStatus"], "-1");
     EXPECT_THAT(bus.Take(), IsEmpty());
+}
+
+TEST_F(SecurityPage, AnIdleTimeOfLessThanAMinuteOrMoreThan30DaysStoresNothing) {
+    for (const char* posted : {"0", "-5", "59", "2592001", "99999999999", "soon", "", "600.5", " 600", "600s"}) {
+        const Reply reply = browser.Post(kPath, {{"cUserAccountStatus", "1"}, {"cSessionTimeOutValue", posted}});
+        EXPECT_EQ(reply.Result(), "-1") << posted;
+        EXPECT_EQ(ReadSetting(setting::kSessionTimeOut), "14400") << posted;
+        EXPECT_EQ(ReadSetting(setting::kSecondWebAccountEnabled), "0") << posted;
+        EXPECT_EQ(CHttpSessionManager::GetInstance()->GetMaxInactiveInterval(), 14400) << posted;
+    }
+    EXPECT_EQ(browser.Post(kPath, {{"cSessionTimeOutValue", "600"}, {"cSessionTimeOutValue", "0"}}).Result(), "-1");
+    EXPECT_EQ(ReadSetting(setting::kSessionTimeOut), "14400");
+    EXPECT_FALSE(browser.Get(kPath).IsLoginPage()) << "no session was ended";
+}
+
+// One that was stored before the page took only these would end every session at once.
+TEST(SessionIdleTime, AStoredOneOutsideTheRangeGivesWayToFourHours) {
+    WriteSetting(setting::kSessionTimeOut, "0");
+    const LoadedLibrary library;
+    EXPECT_EQ(CHttpSessionManager::GetInstance()->GetMaxInactiveInterval(), 14400);
 }
 
 TEST_F(SecurityPage, WithoutALoginOnlyThePasswordChanges) {

@@ -1,5 +1,6 @@
 #include "framework/pages/lists.h"
 #include "platform/include/cfg_time.h"
+#include "platform/store/live_settings.h"
 #include "tests/support/web_test.h"
 
 namespace {
@@ -7,21 +8,50 @@ namespace {
 using TimeLanguagePage = WebTest;
 constexpr const char* kPath = "id=4&id=1";
 constexpr Address kTimeZone{Section::Device, 64};
+constexpr Address kTimeZoneName{Section::Device, 65};
+constexpr Address kDisplayLanguage{Section::Device, 0};
 
-TEST_F(TimeLanguagePage, TheWebLanguageIsAnnouncedAtOnceAndOnlyAKnownOne) {
+TEST_F(TimeLanguagePage, TheLanguagesAreAnnouncedAtOnce) {
     EXPECT_EQ(browser.Post(kPath, {{"cWebLanguage", "0"}}).Result(), "0");
     EXPECT_THAT(bus.Take(), ElementsAre("1 0x102B 0 0", "2 0xA0031 0 0"));
     EXPECT_EQ(SavedSetting(setting::kWebLanguage), "0");
-
-    EXPECT_EQ(browser.Post(kPath, {{"cWebLanguage", "1"}, {"cLCDLanguage", "1"}}).Result(), "0");
-    EXPECT_THAT(bus.Take(), ElementsAre("2 0xA0030 0 0")) << "no custom language was uploaded";
-    EXPECT_EQ(ReadSetting(setting::kWebLanguage), "0");
-    EXPECT_EQ(SavedSetting({Section::Device, 0}), "1");
-
-    const Reply page = browser.Get(kPath);
+    Reply page = browser.Get(kPath);
     EXPECT_EQ(page["WebLanguageList"], "0&English&");
     EXPECT_EQ(page["WebLanguageNum"], "1");
+
+    util::ReplaceFile("/config/Custom/Lang/Web/ClientTestLang.js", "var LANG = {};");
+    util::ReplaceFile("/config/Custom/Lang/LCD/ClientTestLang_LCD.txt", "Open=Auf");
+    EXPECT_EQ(browser.Post(kPath, {{"cWebLanguage", "1"}, {"cLCDLanguage", "1"}}).Result(), "0");
+    EXPECT_THAT(bus.Take(), ElementsAre("1 0x102B 0 0", "2 0xA0031 0 0", "2 0xA0030 0 0"));
+    EXPECT_EQ(SavedSetting(setting::kWebLanguage), "1");
+    EXPECT_EQ(SavedSetting(kDisplayLanguage), "1");
+    page = browser.Get(kPath);
+    EXPECT_EQ(page["PhoneLanguageList"], "0&English&1&Custom&");
     EXPECT_EQ(page["LCDLanguage"], "1");
+}
+
+TEST_F(TimeLanguagePage, AChoiceThatItsListLacksRefusesTheWholePost) {
+    const std::vector<Pair> kRefused[] = {
+        {{"cWebLanguage", "1"}},  // no custom language was uploaded
+        {{"cWebLanguage", ""}},
+        {{"cLCDLanguage", "1"}},
+        {{"cLCDLanguage", "0"}, {"cLCDLanguage", "English"}},
+        {{"cTimeZone", "+5"}, {"cTimeZoneName", "Asia/Kolkata"}},  // not its offset
+        {{"cTimeZone", "0"}, {"cTimeZoneName", "Atlantis"}},
+        {{"cTimeZone", "+5:30"}},  // the stored zone is another
+    };
+    const auto settings = store::live::All();
+    for (std::vector<Pair> pairs : kRefused) {
+        pairs.insert(pairs.begin(), {"cTimeFormat", "0"});
+        EXPECT_EQ(browser.Post(kPath, pairs).Result(), "-1") << pairs.back().name << " " << pairs.back().value;
+        EXPECT_THAT(bus.Take(), IsEmpty());
+        EXPECT_TRUE(store::live::All() == settings);
+    }
+    EXPECT_EQ(browser.Get(kPath)["MustDelayPostDTS"], "0");
+
+    EXPECT_EQ(browser.Post(kPath, {{"cTimeZone", "+5:30"}, {"cTimeZoneName", "Asia/Kolkata"}}).Result(), "0");
+    EXPECT_EQ(browser.Post(kPath, {{"cTimeZoneName", "Asia/Colombo"}}).Result(), "0") << "the same offset";
+    EXPECT_EQ(SavedSetting(kTimeZoneName), "Asia/Colombo");
 }
 
 TEST_F(TimeLanguagePage, AZoneChangeIsBroadcastOnlyWhenThePageAsks) {

@@ -1,6 +1,10 @@
 import { cellsOf } from '../device.js';
 import { onValues, poll, show } from '../page.js';
-import { $, t } from '../ui.js';
+import { $, el, t } from '../ui.js';
+
+// At whatever address this page was reached; the password is never shown. A narrow screen breaks it between its parts.
+const openByWeb = [`${location.origin}${location.pathname}`, '?action=OpenDoor', '&UserName=USER', '&Password=PASSWORD'];
+$('#open-by-web').replaceChildren(...openByWeb.flatMap((part, i) => (i ? [el('wbr'), part] : [part])));
 
 const lamps = (ids, prefix, state) => ids.forEach((id, i) => show($(`#${id}`), String(state.slice(prefix.length).includes('AB'[i]) ? 1 : 0)));
 

@@ -1,5 +1,6 @@
 // Provisioning at once, followed until it ends; the packet capture; and the reboot after a restore.
-import { awaitRestart, fragment, onValues, poll, submit } from '../page.js';
+import { followRestore } from '../files.js';
+import { fragment, onValues, poll, submit } from '../page.js';
 import { $, busy, notify, t } from '../ui.js';
 
 const CAPTURE = 'id=8';
@@ -51,10 +52,6 @@ async function capture(name, key, control) {
 $('#capture-start').onclick = ({ target }) => capture('divStartPCAP', 'StartPCAP_Div', target);
 $('#capture-stop').onclick = ({ target }) => capture('divStopPCAP', 'StopPCAP_Div', target);
 
-// A backup replaces the whole configuration, which the door station takes up as it reboots.
-$('form[data-upload]').addEventListener('uploaded', ({ detail }) => {
-  if (detail.ok && detail.result === 1 && $('form[data-upload] [type=file]').dataset.chosen?.endsWith('.tgz')) {
-    awaitRestart(t('Restoring the configuration. The door station reboots…'));
-  }
-});
-$('form[data-upload] [type=file]').addEventListener('change', ({ target }) => (target.dataset.chosen = target.files[0]?.name.toLowerCase() ?? ''));
+// A backup replaces the whole configuration, which the door station takes up as it reboots; a name that ends in
+// ".tgz" in other letters is taken for a file of settings.
+followRestore($('form[data-upload]'), ({ ok, result, file }) => ok && result === 1 && file.name.endsWith('.tgz'));
