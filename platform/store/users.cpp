@@ -21,7 +21,8 @@ using store::Query;
 enum CodeKind { kPin = 0, kCard = 1 };
 
 // A code belongs to one user at a time, which the indexes on it let a check find at once. Cards are kept in capitals,
-// as the reader gives them, but those stored earlier may be in small letters: cards are matched in any case.
+// as the reader gives them, but those stored earlier may be in small letters: cards are read in capitals and matched
+// in any case.
 const store::Schema kSchema(R"(
     CREATE TABLE IF NOT EXISTS users (
         id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL UNIQUE, numeric_id INTEGER NOT NULL,
@@ -113,8 +114,10 @@ std::optional<std::vector<User>> Users(Query& rows) {
         const auto found = byId.find(codes.Int(0));
         if (found == byId.end()) continue;
         User& user = users[found->second];
-        USER_KEY_T& code = (codes.Int(1) == kPin ? user.pins : user.cards).emplace_back();
+        const bool card = codes.Int(1) == kCard;
+        USER_KEY_T& code = (card ? user.cards : user.pins).emplace_back();
         util::CopyText(code.code, codes.Text(2));
+        if (card) util::ToUpperCase(code.code);
         code.cardIdentity = codes.Int(3);
     }
     if (codes.Failed()) return std::nullopt;

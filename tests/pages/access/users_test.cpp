@@ -106,6 +106,7 @@ TEST_F(Users, KeepsCardsInCapitalsAndFindsThemInAnyCase) {
     util::CopyText(earlier.userId, "2");
     earlier.cards = &card;
     ASSERT_EQ(cfg_add_doorusers(&earlier, 1), 0);
+    EXPECT_EQ(browser.Get(kPath)["RFCard"], "00C0FFEE&BEEF01&") << "and read as the reader gives it";
 
     for (const char* cards : {"00C0FFEE;", "00c0ffee;", "BEEF01;", "Beef01;"}) {
         Post("cUserAdd", User("3", "third", "", cards));
