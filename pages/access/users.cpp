@@ -65,6 +65,8 @@ public:
         const int cardIdentity = util::ToInt(fields[2]);
         m_pins = Codes(fields[3], -1);
         m_cards = Codes(fields[4], cardIdentity);
+        // As the reader gives them, so that a card typed in small letters opens the door too.
+        for (USER_KEY_T& card : m_cards) util::ToUpperCase(card.code);
         m_record.webRelay = util::ToInt(fields[5]);
         // The pages keep these to 63 characters, although the record has room for more.
         util::CopyText(std::span(m_record.floorNum).first(64), fields[6]);

@@ -79,11 +79,18 @@ void Fields(store::XmlFields& field, DOOR_KEY_T& key) {
     }
 }
 
+// Card numbers in capitals, as the reader gives them, in whatever case a file holds them: so a card key of the same
+// number in small letters is the same key, and opens the door.
+void CardFields(store::XmlFields& field, DOOR_KEY_T& key) {
+    Fields(field, key);
+    if (field.IsReading()) util::ToUpperCase(key.code);
+}
+
 using KeyList = store::XmlList<DOOR_KEY_T>;
 using Keys = std::vector<DOOR_KEY_T>;
 
 KeyList& CardKeys() {
-    static KeyList list(kCardKeyFile, kCardKeyRoot, {"Key", Fields});
+    static KeyList list(kCardKeyFile, kCardKeyRoot, {"Key", CardFields});
     return list;
 }
 

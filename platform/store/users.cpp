@@ -19,7 +19,9 @@ using store::Query;
 
 enum CodeKind { kPin = 0, kCard = 1 };
 
-// A code belongs to one user at a time, which the index on it lets a check find at once.
+// A code belongs to one user at a time, which the indexes on it let a check find at once. Cards are kept in capitals,
+// as the reader gives them, but those stored earlier may be in small letters: cards are read in capitals and matched
+// in any case.
 const store::Schema kSchema(R"(
     CREATE TABLE IF NOT EXISTS users (
         id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL UNIQUE, numeric_id INTEGER NOT NULL,
@@ -29,7 +31,8 @@ const store::Schema kSchema(R"(
     CREATE TABLE IF NOT EXISTS user_codes (
         user INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE, kind INTEGER NOT NULL,
         position INTEGER NOT NULL, code TEXT NOT NULL, identity INTEGER NOT NULL, PRIMARY KEY (user, kind, position));
-    CREATE INDEX IF NOT EXISTS user_codes_by_code ON user_codes (kind, code))");
+    CREATE INDEX IF NOT EXISTS user_codes_by_code ON user_codes (kind, code);
+    CREATE INDEX IF NOT EXISTS user_cards_in_any_case ON user_codes (code COLLATE NOCASE) WHERE kind = 1)");
 
 // A user as the store keeps it, codes and all.
 struct User {
@@ -102,8 +105,10 @@ std::optional<std::vector<User>> Users(Query& rows) {
         const auto found = byId.find(codes.Int(0));
         if (found == byId.end()) continue;
         User& user = users[found->second];
-        USER_KEY_T& code = (codes.Int(1) == kPin ? user.pins : user.cards).emplace_back();
+        const bool card = codes.Int(1) == kCard;
+        USER_KEY_T& code = (card ? user.cards : user.pins).emplace_back();
         util::CopyText(code.code, codes.Text(2));
+        if (card) util::ToUpperCase(code.code);
         code.cardIdentity = codes.Int(3);
     }
     if (codes.Failed()) return std::nullopt;
@@ -135,10 +140,14 @@ int UserCount() {
 
 // A code that another user than `self` holds; empty codes hold nothing.
 bool IsTaken(CodeKind kind, const std::vector<USER_KEY_T>& codes, int self) {
+    // Only a query that names the kind itself finds the index of the cards.
+    static_assert(kPin == 0 && kCard == 1);
+    const char* sql =
+        kind == kCard ? "SELECT 1 FROM user_codes WHERE kind = 1 AND code = ?1 COLLATE NOCASE AND user != ?2 LIMIT 1"
+                      : "SELECT 1 FROM user_codes WHERE kind = 0 AND code = ?1 AND user != ?2 LIMIT 1";
     for (const USER_KEY_T& code : codes) {
         if (code.code[0] == '\0') continue;
-        Query holder("SELECT 1 FROM user_codes WHERE kind = ?1 AND code = ?2 AND user != ?3 LIMIT 1", kind,
-                     std::string_view(code.code), self);
+        Query holder(sql, std::string_view(code.code), self);
         if (holder.Next() || holder.Failed()) return true;
     }
     return false;
@@ -219,6 +228,7 @@ std::optional<std::vector<User>> ReadUserFile(const char* path) {
                 store::XmlFields codeReader(child, store::XmlFields::Reading);
                 CodeFields(codeReader, code);
                 if (codeReader.Rejected()) return std::nullopt;
+                if (codes == &user.cards) util::ToUpperCase(code.code);
             }
         }
         if (reader.Rejected()) return std::nullopt;

@@ -1,12 +1,13 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { browserTest, eventually } from './device.mjs';
 
 const USERS = 'id=130&id=18';
 const CARDS = 'id=130&id=19';
+const PINS = 'id=130&id=20';
 const SCHEDULES = 'id=130&id=21';
 const LOG = 'id=130&id=22';
 const HUB = 'id=130&id=23';
@@ -44,11 +45,15 @@ async function addUser(page, device) {
   const editor = page.locator('#editor');
   await editor.locator('[name=UserName]').fill(NAME);
   await editor.locator('[name=PIN]').fill('1234, 5678');
-  // The reader hands over the card that is held to it while the page waits.
+  // The reader hands over the card that is held to it while the page waits, and the page says that it waits.
   const learned = page.told(() => page.button('Read a card', editor).click());
+  const waiting = editor.locator('#learning[role=status]');
+  await waiting.getByText('Hold a card to the reader…').waitFor();
+  await eventually(() => waiting.locator('progress').evaluate((bar) => bar.value > 0), 'the time passes');
   await eventually(() => device.get(51, 250) === '1', 'the reader learns');
   device.ctl('card', '00C0FFEE');
   assert.equal(await learned, 'Card 00C0FFEE was read.');
+  await waiting.waitFor({ state: 'hidden' });
   assert.equal(device.get(51, 250), '0');
   assert.equal(await editor.locator('[name=RFCard]').inputValue(), '00C0FFEE');
   await page.shot('users-editor');
@@ -56,6 +61,17 @@ async function addUser(page, device) {
 }
 
 const rowOf = (page, text) => page.locator('#users tbody tr', { hasText: text });
+
+/** Uploads a file of that name and text on a page, and resolves to what the page says of it. */
+async function importText(page, path, kind, name, text) {
+  const folder = mkdtempSync(join(tmpdir(), 'import-'));
+  writeFileSync(join(folder, name), text);
+  await page.open(path);
+  await page.locator(`[data-upload=${kind}] [type=file]`).setInputFiles(join(folder, name));
+  const told = await page.told(() => page.button('Import').click());
+  rmSync(folder, { recursive: true });
+  return told;
+}
 
 browserTest('a user is added with PINs and a learned card, found, edited, exported and imported again', async ({ page, device }) => {
   await page.open(USERS);
@@ -140,17 +156,142 @@ browserTest('broken, empty, wrong and hostile files are refused and change nothi
 });
 
 browserTest('an imported schedule is offered to cards with its dates and hours', async ({ page }) => {
-  const folder = mkdtempSync(join(tmpdir(), 'schedule-'));
-  const file = join(folder, 'week.XML');
-  writeFileSync(file, '<Schedules><Schedule ID="1001" Name="Office" Date="2026-01-01/2026-12-31" Days="12345" Time="08:00-18:00"/></Schedules>');
-  await page.open(SCHEDULES);
-  await page.locator('[data-upload=ScheduleFile] [type=file]').setInputFiles(file);
-  assert.equal(await page.told(() => page.button('Import').click()), 'The schedules were imported.');
+  const schedule = '<Schedules><Schedule ID="1001" Name="Office" Date="2026-01-01/2026-12-31" Days="12345" Time="08:00-18:00"/></Schedules>';
+  assert.equal(await importText(page, SCHEDULES, 'ScheduleFile', 'week.XML', schedule), 'The schedules were imported.');
   await page.open(CARDS);
   const row = page.locator('#schedules tbody tr', { hasText: 'Office' });
   await row.waitFor();
   assert.deepEqual(await row.locator('td').allTextContents(), ['1001', 'Office', '2026-01-01–2026-12-31', '08:00–18:00']);
+});
+
+browserTest('a card typed in small letters is kept as the reader gives it, and is no other user\'s', async ({ page, device }) => {
+  await page.open(USERS);
+  const editor = page.locator('#editor');
+  const add = async (name, cards) => {
+    await page.button('Add a user').click();
+    await editor.locator('[name=UserName]').fill(name);
+    await editor.locator('[name=RFCard]').fill(cards);
+    await editor.locator('[name=RFCard]').blur();
+    assert.equal(await editor.locator('[name=RFCard]').inputValue(), cards.toUpperCase(), 'the field shows it as it is kept');
+    return page.told(() => page.button('Save', editor).click());
+  };
+  assert.equal(await add('first', '00c0ffee, 12ab'), 'The user was added.');
+  assert.equal(await rowOf(page, 'first').locator('td').nth(4).textContent(), '00C0FFEE, 12AB');
+  assert.equal(await add('second', '00C0FFEe'), 'Another user has one of these cards.');
+  await page.button('Cancel', editor).click();
+  assert.equal(await rowOf(page, 'second').count(), 0);
+
+  // The door station opens for it as the reader gives it.
+  device.ctl('card', '00C0FFEE');
+  await page.open(LOG);
+  assert.match(await page.locator('#log tbody tr').first().textContent(), /first.*Opened/);
+
+  const cards = "<ICKeys><Key Name='Cleaner' Code='beef0001'/></ICKeys>";
+  assert.equal(await importText(page, CARDS, 'RFkey', 'cards.xml', cards), 'The cards were imported.');
+  assert.equal(await page.locator('#cards tbody tr td').nth(1).textContent(), 'BEEF0001');
+});
+
+browserTest('the user form offers the schedules by name and the relays by letter, and posts the text that it always did', async ({ page }) => {
+  const schedules = '<Schedules><Schedule ID="1001" Name="Office"/><Schedule ID="1002" Name="Lobby"/></Schedules>';
+  assert.equal(await importText(page, SCHEDULES, 'ScheduleFile', 'Schedule.xml', schedules), 'The schedules were imported.');
+
+  // Users stored with texts in another order, with a relay twice, and in a form that the page cannot show.
+  const folder = mkdtempSync(join(tmpdir(), 'relays-'));
+  mkdirSync(join(folder, 'UserData'));
+  writeFileSync(join(folder, 'UserData/User.xml'), `<Users><User UserID="1" Name="Ann" ScheduleRelay="1002-3;1001-21;"/>
+    <User UserID="2" Name="Bob" ScheduleRelay="1001-4;"/></Users>`);
+  execFileSync('tar', ['-czf', join(folder, 'UserData.tgz'), '-C', folder, 'UserData']);
+  await page.open(USERS);
+  await page.locator('[data-upload=UserData] [type=file]').setInputFiles(join(folder, 'UserData.tgz'));
+  assert.equal(await page.told(() => page.button('Import').click()), 'The users and schedules were imported.');
   rmSync(folder, { recursive: true });
+  assert.equal(await rowOf(page, 'Ann').locator('td').nth(6).textContent(), 'Lobby: C; Office: A, B');
+  assert.equal(await rowOf(page, 'Bob').locator('td').nth(6).textContent(), '1001-4;');
+
+  const editor = page.locator('#editor');
+  const box = (relay, schedule) => editor.getByRole('checkbox', { name: `Relay ${relay} during ${schedule}`, exact: true });
+  // What a save posts as the user's schedules and relays: the last field of the record.
+  const posted = async () => {
+    const request = page.waitForRequest((each) => /cUser(Add|Edit)=/.test(each.postData() ?? ''));
+    await page.button('Save', editor).click();
+    const pairs = new URLSearchParams((await request).postData());
+    await editor.waitFor({ state: 'hidden' });
+    return (pairs.get('cUserEdit') ?? pairs.get('cUserAdd')).split('/').at(-2);
+  };
+
+  await page.button('Edit', rowOf(page, 'Ann')).click();
+  assert.deepEqual(await editor.locator('#schedule-relays tbody td:first-child').allTextContents(), ['Office (1001)', 'Lobby (1002)']);
+  for (const [relay, schedule, checked] of [['A', 'Office (1001)', true], ['B', 'Office (1001)', true], ['C', 'Office (1001)', false],
+    ['A', 'Lobby (1002)', false], ['C', 'Lobby (1002)', true]]) {
+    assert.equal(await box(relay, schedule).isChecked(), checked, `${relay} ${schedule}`);
+  }
+  await page.shot('users-schedules');
+  assert.equal(await posted(), '1002-3;1001-21;', 'unchanged, the text stays as it was');
+
+  await page.button('Edit', rowOf(page, 'Bob')).click();
+  await editor.getByText('Stored as “1001-4;”').waitFor();
+  assert.equal(await posted(), '1001-4;');
+
+  await page.button('Edit', rowOf(page, 'Ann')).click();
+  await box('C', 'Lobby (1002)').uncheck();
+  await box('C', 'Office (1001)').check();
+  assert.equal(await posted(), '1001-123;');
+  assert.equal(await rowOf(page, 'Ann').locator('td').nth(6).textContent(), 'Office: A, B, C');
+
+  await page.button('Add a user').click();
+  await editor.locator('[name=UserName]').fill('Cy');
+  await box('B', 'Lobby (1002)').check();
+  assert.equal(await posted(), '1002-2;');
+  await page.button('Add a user').click();
+  await editor.locator('[name=UserName]').fill('Dee');
+  assert.equal(await posted(), '', 'none chosen is at any time, by relay A');
+});
+
+browserTest('an exported archive is refused with words that name the file inside it, which is then imported', async ({ page, device }) => {
+  device.ctl('card', '12345678');
+  for (const [path, kind, exported, inside] of [
+    [SCHEDULES, 'ScheduleFile', 'Export schedules', 'Schedule.xml'],
+    [CARDS, 'RFkey', 'Export cards', 'ICKey.xml'],
+    [PINS, 'PrivateKey', 'Export PINs', 'PrivateKey.xml'],
+    [LOG, 'DoorLog', 'Export the access log', 'History.xml'],
+  ]) {
+    await page.open(path);
+    const form = page.locator(`[data-upload=${kind}]`);
+    await form.getByText(`the “${inside}” inside the`).waitFor();
+    const download = page.waitForEvent('download');
+    await page.button(exported).click();
+    const folder = mkdtempSync(join(tmpdir(), 'export-'));
+    const archive = join(folder, (await download).suggestedFilename());
+    await (await download).saveAs(archive);
+
+    await form.locator('[type=file]').setInputFiles(archive);
+    await page.button(kind === 'DoorLog' ? 'Replace the log' : 'Import', form).click();
+    await form.getByText(`Choose a file that ends in .xml: unpack an exported archive first, and choose the “${inside}” inside it.`).waitFor();
+    await page.shot(`${kind}-archive`);
+
+    execFileSync('tar', ['-xzf', archive, '-C', folder]);
+    await form.locator('[type=file]').setInputFiles(join(folder, inside));
+    const imported = page.told(() => page.button(kind === 'DoorLog' ? 'Replace the log' : 'Import', form).click());
+    if (kind === 'DoorLog') await page.answer('Continue');
+    assert.match(await imported, /were imported|was replaced/, kind);
+    rmSync(folder, { recursive: true });
+  }
+});
+
+browserTest('reading a card says that it waits, and what came of it', async ({ page }) => {
+  await page.open(USERS);
+  await page.button('Add a user').click();
+  const editor = page.locator('#editor');
+  const told = page.told(() => page.button('Read a card', editor).click());
+  const waiting = editor.locator('#learning[role=status]');
+  await waiting.getByText('Hold a card to the reader…').waitFor();
+  assert.equal(await page.button('Read a card', editor).getAttribute('aria-busy'), 'true');
+  await eventually(() => waiting.locator('progress').evaluate((bar) => bar.value >= 0.5), 'half the time');
+  await page.shot('users-reading');
+  await page.setViewportSize({ width: 375, height: 800 });
+  await page.shot('users-reading-phone');
+  assert.equal(await told, 'No card was read. Hold the card to the reader, then try again.');
+  await waiting.waitFor({ state: 'hidden' });
 });
 
 browserTest('the configuration export says where its key is set, and a restore is announced and followed through the reboot', async ({ page }) => {

@@ -40,9 +40,10 @@ export function chosenFile(form) {
   const [file] = input.files;
   const extensions = input.accept.split(',').filter(Boolean);
   const limit = Number(input.dataset.maxBytes ?? MAX_BYTES);
+  const wrongFile = input.dataset.wrongFile ?? 'Choose a file that ends in {0}.';
   let error = '';
   if (!file) error = t('Choose a file first.');
-  else if (extensions.length && !extensions.some((each) => file.name.toLowerCase().endsWith(each))) error = t('Choose a file that ends in {0}.', extensions.join(', '));
+  else if (extensions.length && !extensions.some((each) => file.name.toLowerCase().endsWith(each))) error = t(wrongFile, extensions.join(', '));
   else if (file.size > limit) error = t('This file is too large: {0} KiB at most.', Math.floor(limit / 1024));
   return checkFields(form, [], { [input.name]: error }) ? file : null;
 }

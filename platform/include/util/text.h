@@ -20,6 +20,8 @@ std::optional<int> ParseInt(std::string_view text);
 long long DigitsValue(std::string_view text);
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+// Turns the letters a to z of a record's text field into capitals, up to its end; all else stays.
+void ToUpperCase(std::span<char> field);
 std::string_view Trim(std::string_view text);
 
 // Every piece between separators, empty ones too. The pieces point into `text`.

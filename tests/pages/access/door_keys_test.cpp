@@ -127,6 +127,16 @@ TEST_F(CardKeys, ImportsPlainAndEncryptedFilesOrNothing) {
     EXPECT_THAT(Shell("tar -xzOf /tmp/download/RFkey.tgz"), HasSubstr("renamed"));
 }
 
+TEST_F(CardKeys, ShowsAndImportsCardsInCapitals) {
+    Have("<Key ID='1' Name='old' Code='ab12'/>");
+    EXPECT_EQ(browser.Get(kCards)["CardCodeList"], "AB12&") << "as the reader gives it";
+    const std::string file = KeyFile(kCardKeyRoot, "<Key Name='new' Code='aB12'/><Key Name='other' Code='cd34'/>");
+    EXPECT_EQ(browser.Upload(kCards, "RFkey", "keys.xml", file).Result(), "1");
+    const Reply page = browser.Get(kCards);
+    EXPECT_EQ(page["CardNameList"], "new&other&") << "a key of the same number in other letters is replaced";
+    EXPECT_EQ(page["CardCodeList"], "AB12&CD34&");
+}
+
 TEST_F(CardKeys, AViewOfAnUnchangedFileDoesNotWriteIt) {
     Have(Keys(3));
     browser.Get(kCards);

@@ -3,6 +3,7 @@
 #include "framework/http/escaping.h"
 #include "platform/include/cfg_access.h"
 #include "platform/include/filecrypto.h"
+#include "platform/include/util/text.h"
 #include "tests/support/web_test.h"
 
 namespace {
@@ -90,6 +91,32 @@ TEST_F(Users, RefusesAUserIdOrACodeOfAnotherUser) {
     const std::string firstId = Ids().substr(0, Ids().find('&'));
     Post("cUserEdit", firstId + "/" + User("2", "first"));
     EXPECT_EQ(browser.Get(kPath)["AddResult"], "-3");
+}
+
+TEST_F(Users, KeepsCardsInCapitalsAndFindsThemInAnyCase) {
+    Post("cUserAdd", User("1", "first", "12ab;", "00c0ffee;"));
+    Reply page = browser.Get(kPath);
+    EXPECT_EQ(page["RFCard"], "00C0FFEE&") << "as the reader gives it";
+    EXPECT_EQ(page["PIN"], "12ab&");
+
+    // A card stored in small letters before cards were kept in capitals.
+    USER_KEY_T card{};
+    util::CopyText(card.code, "beef01");
+    USER_DATA_T earlier{};
+    util::CopyText(earlier.userId, "2");
+    earlier.cards = &card;
+    ASSERT_EQ(cfg_add_doorusers(&earlier, 1), 0);
+    EXPECT_EQ(browser.Get(kPath)["RFCard"], "00C0FFEE&BEEF01&") << "and read as the reader gives it";
+
+    for (const char* cards : {"00C0FFEE;", "00c0ffee;", "BEEF01;", "Beef01;"}) {
+        Post("cUserAdd", User("3", "third", "", cards));
+        EXPECT_EQ(browser.Get(kPath)["AddResult"], "-6") << cards;
+    }
+    const std::string firstId = Ids().substr(0, Ids().find('&'));
+    Post("cUserEdit", firstId + "/" + User("1", "first", "", "00c0FFEE;"));
+    EXPECT_EQ(browser.Get(kPath)["AddResult"], "2") << "a user keeps its own card";
+    browser.Post(kPath, {{"cUserSearchWord", "c0ffee"}, {"cUserSearchType", "3"}});
+    EXPECT_EQ(browser.Get(kPath)["UserId"], "1&");
 }
 
 TEST_F(Users, TakesAUserStringApart) {
@@ -201,7 +228,7 @@ TEST_F(UserFiles, ExportDeleteAllAndImportGiveTheSameUsersBack) {
 }
 
 TEST_F(UserFiles, RefusesWrongBrokenAndHostileFilesAndChangesNothing) {
-    Post("cUserAdd", User("7", "kept"));
+    Post("cUserAdd", User("7", "kept", "", "cd;"));
     const std::string good = MakeArchive({{"UserData/User.xml", "<Users><User UserID='8' Name='new'/></Users>"}});
     const struct {
         std::string kind, name, data, result;
@@ -217,6 +244,13 @@ TEST_F(UserFiles, RefusesWrongBrokenAndHostileFilesAndChangesNothing) {
                        "<Users><User UserID='8'><PIN Code='1'/></User><User UserID='9'>"
                        "<PIN Code='1'/></User></Users>"}}),
          "-1"},
+        {"UserData", "u.tgz",
+         MakeArchive({{"UserData/User.xml",
+                       "<Users><User UserID='8'><Card Code='ab'/></User><User UserID='9'>"
+                       "<Card Code='AB'/></User></Users>"}}),
+         "-1"},
+        {"UserData", "u.tgz",
+         MakeArchive({{"UserData/User.xml", "<Users><User UserID='8'><Card Code='CD'/></User></Users>"}}), "-1"},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(browser.Upload(kPath, each.kind, each.name, each.data).Result(), each.result) << each.name;
@@ -224,6 +258,11 @@ TEST_F(UserFiles, RefusesWrongBrokenAndHostileFilesAndChangesNothing) {
     }
     EXPECT_EQ(browser.Upload(kPath, "UserData", "u.tgz", good).Result(), "1");
     EXPECT_EQ(browser.Get(kPath)["TotalNum"], "2");
+
+    const std::string small =
+        MakeArchive({{"UserData/User.xml", "<Users><User UserID='9'><Card Code='ef01'/></User></Users>"}});
+    EXPECT_EQ(browser.Upload(kPath, "UserData", "u.tgz", small).Result(), "1");
+    EXPECT_EQ(browser.Get(kPath)["RFCard"], "CD&&EF01&") << "a file's cards are kept in capitals too";
 }
 
 TEST_F(UserFiles, DecryptsWithTheStoredKey) {
