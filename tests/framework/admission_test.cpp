@@ -206,6 +206,8 @@ TEST_F(Admission, AnotherSiteMayLinkToPagesButActsForNobody) {
             EXPECT_THAT(bus.Take(), IsEmpty());
             EXPECT_TRUE(store::live::All() == settings);
         }
+        EXPECT_EQ(sender.Upload("id=130&id=23", "Config", "config.tgz", "data").text, kForbidden);
+        EXPECT_EQ(sender.PostFile(kFirmware, "&Operation=Upgrade&", "image.rom", "data").text, kForbidden);
         EXPECT_EQ(stranger.Post("id=8", {}, "CreateSession").text, kForbidden) << "nor may it log the browser in";
         EXPECT_EQ(GetCommonDataControl()->GetPingDestination(), "");
         EXPECT_EQ(CIPCMsgAction::s_iRebootCheck, RebootCheck::Idle);
