@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "framework/controller/controller.h"
+#include "framework/http/replies.h"
 #include "framework/sessions/session_manager.h"
 #include "host/library.h"
 
@@ -25,7 +26,7 @@ void Answer(FCGX_Request& request, std::string& reply) try {
     // The web server asks before it hands out a download or a contact's photo.
     const char* role = FCGX_GetParam("FCGI_ROLE", request.envp);
     if (role != nullptr && std::string_view(role) == "AUTHORIZER") {
-        reply = CFcgiController::IsLoggedIn(&request) ? "Status: 200 OK\r\n\r\n" : "Status: 403 Forbidden\r\n\r\n";
+        reply = CFcgiController::MayFetch(&request) ? "Status: 200 OK\r\n\r\n" : kForbidden;
         return;
     }
 

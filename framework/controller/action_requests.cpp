@@ -6,6 +6,7 @@
 #include "framework/http/pairs.h"
 #include "framework/http/replies.h"
 #include "framework/pages/view_base.h"
+#include "framework/security/login_guard.h"
 #include "platform/include/rl.h"
 #include "platform/include/settings.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr Address kRelayOnWebSessionCheck{Section::Door, 176};
 constexpr auto kPatience = std::chrono::seconds(10);
 constexpr int kNoAnswer = -1;
+constexpr int kWrongPassword = -1;  // of a door code
 
 bool IsAction(const Pair& pair) { return pair.name == "action" || pair.name == "keydown" || pair.name == "keyup"; }
 
@@ -45,15 +47,22 @@ bool ProcessPwdEncrypt(const std::string& query) {
 
 bool CheckRequestURI(const std::string& query) { return std::ranges::any_of(EscapedPairs(query), IsAction); }
 
-void ActionRequests::Serve(const std::string& query, bool loggedIn) {
+void ActionRequests::Serve(const std::string& query, bool loggedIn, LoginGuard& guard, const std::string& address) {
     const std::string action = PostedValue(query, "action").value_or("");
     if (!loggedIn && !NeedsNoLogin(query, action)) {
         fcgiCom::ResponseSingleStr("-1");
         return;
     }
+    const bool opensDoor = action == "OpenDoor";
+    if (opensDoor && guard.IsLocked(address)) {
+        fcgiCom::ResponseJson(kWrongPassword, GetOpenDoorErrorMsg(kWrongPassword));
+        return;
+    }
 
-    const int result = Markers().Exists(kSelfTestMarker) ? kNoAnswer : ProcessActionURI(query);
-    if (action == "OpenDoor") {
+    const std::optional<int> answer = ProcessActionURI(query);
+    const int result = answer.value_or(kNoAnswer);
+    if (opensDoor) {
+        if (answer == kWrongPassword) guard.RecordFailure(address);
         fcgiCom::ResponseJson(result, GetOpenDoorErrorMsg(result));
         return;
     }
@@ -62,7 +71,8 @@ void ActionRequests::Serve(const std::string& query, bool loggedIn) {
     fcgiCom::ResponseSingleStr(std::to_string(known ? result : kNoAnswer));
 }
 
-int ActionRequests::ProcessActionURI(const std::string& query) {
+std::optional<int> ActionRequests::ProcessActionURI(const std::string& query) {
+    if (Markers().Exists(kSelfTestMarker)) return std::nullopt;
     std::unique_lock lock(m_mutex);
     m_answer.reset();
     const int overdueBefore = m_overdue;
@@ -71,7 +81,7 @@ int ActionRequests::ProcessActionURI(const std::string& query) {
 
     // If the phone did answer meanwhile, an answer that was waited for is lost for good, and the count starts afresh.
     m_overdue = m_overdue < overdueBefore || !sent ? 0 : m_overdue + 1;
-    return kNoAnswer;
+    return std::nullopt;
 }
 
 void ActionRequests::TakeAnswer(int result) {

@@ -12,16 +12,20 @@ bool ProcessPwdEncrypt(const std::string& query);
 // Whether the query has a pair named "action", "keydown" or "keyup".
 bool CheckRequestURI(const std::string& query);
 
+class LoginGuard;
+
 class ActionRequests {
 public:
-    // Forwards the query if it may be, waits for the answer, and writes the reply.
-    void Serve(const std::string& query, bool loggedIn);
+    // Forwards the query if it may be, waits for the answer, and writes the reply. A door code is a password: the
+    // guard counts the wrong ones of each address with its failed log-ins, and holds back a locked address's.
+    void Serve(const std::string& query, bool loggedIn, LoginGuard& guard, const std::string& address);
 
     // For the bus's thread.
     void TakeAnswer(int result);
 
 private:
-    int ProcessActionURI(const std::string& query);
+    // The phone process's answer; none within the time, or during a self-test.
+    std::optional<int> ProcessActionURI(const std::string& query);
 
     std::mutex m_mutex;
     std::condition_variable m_answered;

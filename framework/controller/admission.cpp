@@ -3,8 +3,11 @@
 
 #include "framework/controller/request_road.h"
 #include "framework/http/escaping.h"
+#include "framework/http/pairs.h"
+#include "framework/http/replies.h"
 #include "framework/messages/msg_action.h"
 #include "framework/pages/languages.h"
+#include "framework/security/origins.h"
 #include "framework/security/web_accounts.h"
 #include "framework/servlets/roles.h"
 #include "framework/servlets/servlet_trees.h"
@@ -19,11 +22,26 @@ void RequestRoad::FindSession() {
     m_loggedIn = session != nullptr && !session->GetKeepForever();
 }
 
+// A page of another site can make the browser send anything, and the session cookie goes along to another port of the
+// same address or to a sibling host name. A page view does no harm, and links into the interface need it.
+RequestRoad::Step RequestRoad::RefuseCrossSite(bool isAction) {
+    const bool pageView = !m_request.GetIsPost() && !isAction && (Is(Operation::None) || Is(Operation::Unknown)) &&
+                          m_params.divName.empty() && !m_params.pingDestination;
+    // Nor may another site log the browser in.
+    const bool actsForUser = CurrentSession() != nullptr || Is(Operation::CreateSession);
+    if (pageView || !actsForUser || IsSameOrigin(m_request)) return Step::GoOn;
+    rl_log_warn("request from another site refused");
+    fcgiCom::WriteReply(kForbidden);
+    return Step::Answered;
+}
+
+RequestRoad::Step RequestRoad::LogOut() {
+    if (!m_cookies.logOut) return Step::GoOn;
+    CHttpSessionManager::GetInstance()->ClearCurSession();
+    return LocateToLogin();
+}
+
 RequestRoad::Step RequestRoad::Admit() {
-    if (m_cookies.logOut) {
-        CHttpSessionManager::GetInstance()->ClearCurSession();
-        return LocateToLogin();
-    }
     // After a failed upgrade nobody can log in, and a reboot is the only way out.
     if (Is(Operation::ForceReboot) && (m_loggedIn || m_status == DeviceStatus::UpgradeFailed)) ForceReboot();
 
@@ -84,13 +102,10 @@ RequestRoad::Step RequestRoad::AdmitStatusPoll() {
 }
 
 bool RequestRoad::PassesGuard(const std::function<bool()>& hasRightPassword) {
-    const std::string address = m_request.GetParam("REMOTE_ADDR");
+    const std::string address = RemoteAddress();
     rl_log_debug("%s, %d remoteIP = %s", __func__, __LINE__, address.c_str());
     LoginGuard& guard = m_memory.loginGuard;
-    if (guard.IsLocked(address)) {
-        m_values.Put("LoginStatus", static_cast<int>(LoginStatus::Locked));
-        return false;
-    }
+    if (IsLockedOut(address)) return false;
     if (!hasRightPassword()) {
         guard.RecordFailure(address);
         m_values.Put("LoginStatus", static_cast<int>(LoginStatus::Wrong));
@@ -109,6 +124,24 @@ RequestRoad::Step RequestRoad::AdmitPasswordChange(const std::string& change) {
     };
     const bool admitted = FindModel<PasswordChangeTarget>(m_modelPath) != nullptr && PassesGuard(hasRightPassword);
     return admitted ? Step::GoOn : LocateToLogin();
+}
+
+// Either account's password changes with its current one, and so a logged-in browser could guess the other's. The
+// page itself refuses a wrong one; a right one clears no count, since the browser may know its own.
+RequestRoad::Step RequestRoad::GuardPasswordChange(const std::string& body) {
+    if (!PostedValue(body, "cCurrentPasswd") || FindModel<PasswordChangeTarget>(m_modelPath) == nullptr) {
+        return Step::GoOn;
+    }
+    const std::string address = RemoteAddress();
+    if (IsLockedOut(address)) return LocateToLogin();
+    if (std::string name; !fcgiCom::WithRightPwd(body, name)) m_memory.loginGuard.RecordFailure(address);
+    return Step::GoOn;
+}
+
+bool RequestRoad::IsLockedOut(const std::string& address) {
+    if (!m_memory.loginGuard.IsLocked(address)) return false;
+    m_values.Put("LoginStatus", static_cast<int>(LoginStatus::Locked));
+    return true;
 }
 
 void RequestRoad::LogIn() {

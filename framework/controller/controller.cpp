@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/controller/request_road.h"
+#include "framework/security/origins.h"
 #include "framework/servlets/roles.h"
 #include "framework/servlets/servlet_trees.h"
 #include "framework/sessions/session_manager.h"
@@ -63,9 +64,10 @@ int CFcgiController::Process(FCGX_Request* request) {
     return request != nullptr ? RequestRoad(m_memory, request).Run() : -1;
 }
 
-bool CFcgiController::IsLoggedIn(FCGX_Request* request) {
-    const Cookies cookies = GetCookiesInfo(CHttpRequest(request).GetParam("HTTP_COOKIE"));
-    return CHttpSessionManager::GetInstance()->IsLoggedIn(cookies.sessionId);
+bool CFcgiController::MayFetch(FCGX_Request* request) {
+    const CHttpRequest fetch(request);
+    const Cookies cookies = GetCookiesInfo(fetch.GetParam("HTTP_COOKIE"));
+    return IsSameOrigin(fetch) && CHttpSessionManager::GetInstance()->IsLoggedIn(cookies.sessionId);
 }
 
 void fcgiCom::fcgi_servlets_show_version() {

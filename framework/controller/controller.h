@@ -26,8 +26,9 @@ public:
     // Serves one request, whose body and reply the host has bound to standard input and output. One at a time.
     int Process(FCGX_Request* request);
 
-    // Whether the request comes from a logged-in browser, for the files that the web server hands out itself.
-    static bool IsLoggedIn(FCGX_Request* request);
+    // Whether the web server may hand out a file itself, a download or a contact's photo: only to a logged-in browser,
+    // and only for the interface's own pages.
+    static bool MayFetch(FCGX_Request* request);
 
     // The phone process's answer to an action request; for any thread.
     void SetProcessActionResult(int result) { m_memory.actions.TakeAnswer(result); }
@@ -43,5 +44,5 @@ void fcgi_servlets_show_version();
 
 }  // namespace fcgiCom
 
-// For the production test: starts a capture on the switch's interface.
-void StartPCAP_Test1();
+// For the production test: starts a capture on the switch's interface. Under its plain name, like the capture's own.
+extern "C" void StartPCAP_Test1();

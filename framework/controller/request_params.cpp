@@ -5,7 +5,6 @@
 
 #include "framework/http/escaping.h"
 #include "framework/http/pairs.h"
-#include "framework/shell/common_data.h"
 #include "platform/include/rl.h"
 
 namespace {
@@ -82,7 +81,7 @@ OperationParams GetOperationParams(CHttpRequest& request) {
         // Twice: it goes to the browser escaped, and the browser escapes what it posts.
         if (name == "DestURL") params.destUrl = fcgiCom::ReplaceSelfTrans(fcgiCom::ReplaceSelfTrans(value));
         if (name == "PingDestination") {
-            GetCommonDataControl()->SetPingDestination(fcgiCom::ReplaceSelfTrans(value));
+            params.pingDestination = fcgiCom::ReplaceSelfTrans(value);
             break;
         }
     }

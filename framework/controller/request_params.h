@@ -1,6 +1,7 @@
 // Turning a request into the values that the request road works with.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,8 @@ struct OperationParams {
     std::string divName;
     std::string destUrl;
     std::string destUpFile;
+    std::optional<std::string> pingDestination;  // for CCommonDataControl
 };
 
-// From the body of a post, else from the query. Also hands a "PingDestination" to CCommonDataControl.
+// From the body of a post, else from the query.
 OperationParams GetOperationParams(CHttpRequest& request);

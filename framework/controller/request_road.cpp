@@ -9,6 +9,7 @@
 #include "framework/pages/view_base.h"
 #include "framework/servlets/servlet_trees.h"
 #include "framework/sessions/session_manager.h"
+#include "framework/shell/common_data.h"
 #include "platform/include/timer.h"
 
 namespace {
@@ -51,12 +52,14 @@ RequestRoad::~RequestRoad() { CHttpSessionManager::GetInstance()->EndRequest(); 
 int RequestRoad::Run() {
     FindSession();
     m_destination = GetReqDestId(m_request);
+    m_params = GetOperationParams(m_request);
     if (AnswerWithoutPage() == Step::Answered) return -1;
+    if (m_params.pingDestination) GetCommonDataControl()->SetPingDestination(*m_params.pingDestination);
     ChangeLoginLanguage();
 
-    m_params = GetOperationParams(m_request);
     m_modelPath = m_destination.pagePath;
     m_viewPath = m_params.destUrl.empty() ? m_modelPath : m_params.destUrl;
+    if (LogOut() == Step::Answered) return 0;
     m_status = GetDeviceStatus();
     rl_log_debug("desOperation=%s, destURL= %s, phone status = %d", NameOf(m_params.operation),
                  m_params.destUrl.c_str(), static_cast<int>(m_status));
@@ -79,7 +82,10 @@ RequestRoad::Step RequestRoad::AnswerWithoutPage() {
     }
     const std::string& query = m_destination.query;
     const bool isAction = !m_request.GetIsPost() && CheckRequestURI(query);
-    if (isAction && !ProcessPwdEncrypt(query)) m_memory.actions.Serve(query, m_loggedIn);
+    if (RefuseCrossSite(isAction) == Step::Answered) return Step::Answered;
+    if (isAction && !ProcessPwdEncrypt(query)) {
+        m_memory.actions.Serve(query, m_loggedIn, m_memory.loginGuard, RemoteAddress());
+    }
 
     rl_log_debug("Refresh 2nd Num %s", m_destination.refRand.c_str());
     if (!isAction && !m_destination.pagePath.empty()) return Step::GoOn;
@@ -151,10 +157,9 @@ RequestRoad::Step RequestRoad::Save() {
     if (!binds && !Is(Operation::AECSetting) && !Is(Operation::Upgrade)) return Step::GoOn;
 
     std::string body = m_request.ReadShortContent();
-    if (!m_loggedIn) {
-        body = PasswordChangeOnly(body);
-        if (AdmitPasswordChange(body) == Step::Answered) return Step::Answered;
-    }
+    if (!m_loggedIn) body = PasswordChangeOnly(body);
+    const Step admitted = m_loggedIn ? GuardPasswordChange(body) : AdmitPasswordChange(body);
+    if (admitted == Step::Answered) return Step::Answered;
 
     auto* model = FindModel<CModelBase>(m_modelPath);
     if (Is(Operation::Upgrade) && (model != nullptr || IsUpgrading(m_status))) {

@@ -28,13 +28,17 @@ private:
 
     // Who gets in (admission.cpp)
     void FindSession();
+    Step RefuseCrossSite(bool isAction);
+    Step LogOut();
     Step Admit();
     Step AdmitWhileUpgrading();
     Step AdmitWithoutLogin();
     Step AdmitStatusPoll();
     Step AdmitPasswordChange(const std::string& change);
+    Step GuardPasswordChange(const std::string& body);
     void LogIn();
     bool PassesGuard(const std::function<bool()>& hasRightPassword);
+    bool IsLockedOut(const std::string& address);
     void AddNewSession(bool keepForever, const std::string& userName, const WebAccount& account);
     void PutLoginValues();
     Step LocateToLogin();
@@ -54,6 +58,7 @@ private:
     void SetDestJump(const std::string& path);
 
     bool Is(Operation operation) const { return m_params.operation == operation; }
+    std::string RemoteAddress() const { return m_request.GetParam("REMOTE_ADDR"); }
     bool AsksForStatus() const;
     std::string DataPath() const;
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 constexpr std::string_view kHtmlHeader = "Content-Type: text/html\r\n\r\n";
+constexpr std::string_view kForbidden = "Status: 403 Forbidden\r\n\r\n";
 
 // A form of hidden inputs, which is how every value reaches a page's script. A browser reads exactly the value that was
 // added, and never runs it, so pages do no HTML escaping of their own.

@@ -45,6 +45,11 @@ std::string CHttpRequest::GetParam(const char* name) const {
     return value != nullptr ? value : "";
 }
 
+std::string CHttpRequest::GetOptionalParam(const char* name) const {
+    const char* value = m_request != nullptr ? FCGX_GetParam(name, m_request->envp) : nullptr;
+    return value != nullptr ? value : "";
+}
+
 const std::string& CHttpRequest::ReadShortContent() {
     if (std::exchange(m_pairsRead, true) || !m_isPost || IsOversizedForm()) return m_pairs;
 

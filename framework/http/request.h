@@ -16,6 +16,8 @@ public:
 
     // "" when missing. "ALL" gives every parameter as a line of name=value.
     std::string GetParam(const char* name) const;
+    // The same for what a request may well leave out, such as most headers, without a word to the log.
+    std::string GetOptionalParam(const char* name) const;
     bool GetIsPost() const { return m_isPost; }
     // "" unless the body is multipart.
     const std::string& GetBoundary() const { return m_boundary; }

@@ -42,11 +42,13 @@ int fcgiCom::rehash_directory(const std::string& folder) {
         if (!folder.empty()) rl_log_err("cannot open directory: %s\n", folder.c_str());
         return -1;
     }
-    bool done = true;
-    for (const std::string& name : util::ListFolder(folder)) {
-        const fs::path path = fs::path(folder) / name;
-        if (fs::is_symlink(path, error)) done = util::Remove(path) && done;
+    // Every link below it goes, those of its subfolders too.
+    std::vector<fs::path> links;
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        if (entry->is_symlink(error)) links.push_back(entry->path());
     }
+    bool done = !error;
+    for (const fs::path& link : links) done = util::Remove(link) && done;
     for (const std::string& name : util::ListFolder(folder)) {
         if (fs::is_regular_file(fs::path(folder) / name, error)) done = LinkByHash(folder, name) && done;
     }

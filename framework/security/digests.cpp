@@ -32,6 +32,14 @@ std::optional<std::string> FCGI_GetFileMD5(const std::string& path) {
     return std::nullopt;
 }
 
+Sha256Digest Sha256(std::string_view bytes) {
+    Sha256Digest digest{};
+    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), nullptr, EVP_sha256(), nullptr) != 1) {
+        throw std::runtime_error("SHA-256 is not available");
+    }
+    return digest;
+}
+
 bool SecretsAreEqual(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,9 @@
 std::string MD5Encrypt(std::string_view text);
 
 std::optional<std::string> FCGI_GetFileMD5(const std::string& path);
+
+using Sha256Digest = std::array<unsigned char, 32>;
+Sha256Digest Sha256(std::string_view bytes);
 
 // Takes a time that depends on the lengths alone.
 bool SecretsAreEqual(std::string_view a, std::string_view b);

@@ -56,7 +56,7 @@ int CHttpSessionManager::OnTimer() {
 CHttpSession* CHttpSessionManager::AddSession(bool keepForever) {
     const std::string id = RandomText(kIdLength, kIdAlphabet);
     const ScopedLock lock(g_mutexForSess);
-    m_current = &m_sessions.try_emplace(id, id, keepForever).first->second;
+    m_current = &m_sessions.try_emplace(Sha256(id), id, keepForever).first->second;
     m_currentInUse = true;
     rl_log_info("session added");
     return m_current;
@@ -64,11 +64,11 @@ CHttpSession* CHttpSessionManager::AddSession(bool keepForever) {
 
 CHttpSession* CHttpSessionManager::FindSession(const std::string& id) {
     const ScopedLock lock(g_mutexForSess);
-    const auto found = m_sessions.find(id);
-    if (found == m_sessions.end()) return nullptr;
+    CHttpSession* session = Find(id);
+    if (session == nullptr) return nullptr;
     rl_log_debug("session found");
     m_currentInUse = true;
-    return m_current = &found->second;
+    return m_current = session;
 }
 
 void CHttpSessionManager::EndRequest() {
@@ -90,7 +90,7 @@ void CHttpSessionManager::ClearCurSession() {
     const ScopedLock lock(g_mutexForSess);
     if (m_current == nullptr) return;
     rl_log_debug("ClearCurSession erase");
-    m_sessions.erase(m_sessions.find(m_current->GetIDStr()));
+    m_sessions.erase(Sha256(m_current->GetIDStr()));
     m_current = nullptr;
 }
 
@@ -120,8 +120,8 @@ std::string CHttpSessionManager::CurSessionId() {
 
 bool CHttpSessionManager::IsLoggedIn(const std::string& id) {
     const ScopedLock lock(g_mutexForSess);
-    const auto found = m_sessions.find(id);
-    return found != m_sessions.end() && !found->second.GetKeepForever();
+    const CHttpSession* session = Find(id);
+    return session != nullptr && !session->GetKeepForever();
 }
 
 bool CHttpSessionManager::SetClock(time_t seconds) {
@@ -130,6 +130,11 @@ bool CHttpSessionManager::SetClock(time_t seconds) {
     const bool set = rl_settimeofday(&now) == 0;
     if (m_current != nullptr) m_current->RefreshTouchTime();
     return set;
+}
+
+CHttpSession* CHttpSessionManager::Find(const std::string& id) {
+    const auto found = id.empty() ? m_sessions.end() : m_sessions.find(Sha256(id));
+    return found != m_sessions.end() ? &found->second : nullptr;
 }
 
 void CHttpSessionManager::SetMaxInactiveInterval(int seconds) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/security/digests.h"
 #include "framework/sessions/session.h"
 
 // Guards the session table and the touch times. The host makes it; only the session manager takes it.
@@ -48,8 +49,11 @@ public:
 
 private:
     CHttpSessionManager();
+    // Under the lock.
+    CHttpSession* Find(const std::string& id);
 
-    std::map<std::string, CHttpSession> m_sessions;
+    // By the digest of their id, so that finding one takes no longer for a guess that begins like a stored id.
+    std::map<Sha256Digest, CHttpSession> m_sessions;
     CHttpSession* m_current = nullptr;
     bool m_currentInUse = false;
     int m_idleLimit;

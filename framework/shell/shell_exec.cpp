@@ -36,13 +36,15 @@ int ProcessShellExec::OnExec(const util::Descriptor& output) {
     if (output) OnLogRun(output);
 
     // The child is only collected under the lock, so that Kill never hits a process id that has been given out again.
+    const bool started = m_child > 0;
     siginfo_t end{};
-    if (m_child > 0) TEMP_FAILURE_RETRY(waitid(P_PID, static_cast<id_t>(m_child), &end, WEXITED | WNOWAIT));
+    if (started) TEMP_FAILURE_RETRY(waitid(P_PID, static_cast<id_t>(m_child), &end, WEXITED | WNOWAIT));
     {
         const std::scoped_lock lock(m_childMutex);
-        if (m_child > 0) waitpid(std::exchange(m_child, -1), nullptr, 0);
+        if (started) waitpid(std::exchange(m_child, -1), nullptr, 0);
     }
     if (output && m_callback) m_callback(Report::Ended, "");
+    if (!started) return kShellNotStarted;
     return end.si_code == CLD_EXITED ? end.si_status : -1;
 }
 

@@ -23,8 +23,12 @@ public:
 
     void SetExecOutputCb(OutputCallback callback) { m_callback = std::move(callback); }
 
-    // With `wait`, returns the exit code, or -1 when the command did not start or was ended by a signal. Without, it
-    // returns 0 at once and the callback runs on the runner's own thread. `capture` takes both output and errors.
+    // As a shell ends that cannot run its command.
+    static constexpr int kShellNotStarted = 127;
+
+    // With `wait`, returns the exit code: kShellNotStarted when the shell could not be started, -1 when no pipe could
+    // be made for `capture` or the command was ended by a signal. Without, it returns 0 at once (-1 without a pipe),
+    // and the callback runs on the runner's own thread. `capture` takes both output and errors.
     int Exec(const std::string& command, bool wait, bool capture);
 
     // Ends the command, and all that it started.

@@ -1,7 +1,15 @@
 import assert from 'node:assert/strict';
-import { PASSWORD, browserTest } from './device.mjs';
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { join } from 'node:path';
+import { Client } from './client.mjs';
+import { PASSWORD, ROOT, browserTest, eventually } from './device.mjs';
 
 const LIFT = 'id=130&id=5';
+const SYSTEM_LOG = 'id=6&id=3';
+const DIAL_PLAN = 'id=4&id=7';
 const AWKWARD = 'http://lift/?a=1&b=\'50%\' +`#$ "<b>ü</b>" &amp; %41';
 
 browserTest('logging in leads to the page that was asked for, and logging out away from it', async ({ page }) => {
@@ -101,4 +109,89 @@ browserTest('after a failed upgrade the page offers a reboot, and finds the devi
   await page.answer('Reboot');
   await page.enterPassword();
   await page.getByRole('heading', { name: 'Lift control' }).waitFor();
+});
+
+// Another port of the same address is the same "site": the session cookie goes along with what its pages send.
+browserTest('a page of another site may link to the interface, but acts for nobody', async ({ page, device }) => {
+  const level = device.get(26, 160);
+  const phone = device.pidOf('phone');
+  const manage = `${device.url}/manage/`;
+  const site = createServer((request, response) => {
+    response.setHeader('content-type', 'text/html');
+    response.end(`<!DOCTYPE html><a href="${manage}?${LIFT}">Lift</a>
+      <img src="${manage}?id=6&id=1&Operation=GetDivContent&DivName=divReboot">
+      <form method="post" action="${manage}?${SYSTEM_LOG}&RefRand=1234" target="_blank">
+        <input name="Operation" value="Submit"><input name="cLogLevelForTuning" value="${level === '7' ? 2 : 7}">
+        <button>Send</button>
+      </form>`);
+  });
+  site.listen(0, '127.0.0.1');
+  await once(site, 'listening');
+  try {
+    const refused = (address) => page.context().waitForEvent('response', (response) => response.url().includes(address) && response.status() === 403);
+    const reboot = refused('DivName=divReboot');
+    await page.goto(`http://127.0.0.1:${site.address().port}/`);
+    await reboot;
+    const post = refused(`${SYSTEM_LOG}&RefRand=1234`);
+    await page.getByRole('button', { name: 'Send' }).click();
+    await post;
+    assert.equal(device.get(26, 160), level);
+
+    await page.getByRole('link', { name: 'Lift' }).click();
+    await page.getByRole('heading', { name: 'Lift control' }).waitFor();
+    assert.equal(device.pidOf('phone'), phone, 'the device did not reboot');
+  } finally {
+    site.close();
+  }
+
+  // What the web server tells of the request's own origin, for browsers that send no Sec-Fetch-Site.
+  const client = new Client(device);
+  client.cookie = (await page.context().cookies()).map(({ name, value }) => `${name}=${value}`).join('; ');
+  const status = async (path, headers, body) => (await client.send(path, body, headers)).status;
+  for (const [origin, expected] of [[device.url, 200], [`http://127.0.0.1:${device.port + 1}`, 403], ['null', 403]]) {
+    assert.equal(await status(`/manage/?${LIFT}&RefRand=7`, { origin }, 'Operation=Submit&cServerIP=10.0.0.1'), expected, origin);
+  }
+  writeFileSync(join(device.state, 'tmp/download/x.txt'), 'exported');
+  for (const [site, expected] of [['same-origin', 200], ['none', 200], ['same-site', 403], ['cross-site', 403]]) {
+    assert.equal(await status('/download/x.txt', { 'sec-fetch-site': site }), expected, site);
+  }
+
+  await page.open(SYSTEM_LOG);
+  await page.field('LogLevelForTuning').selectOption('5');
+  assert.equal(await page.save(), 'Saved.');
+  assert.equal(device.get(26, 160), '5');
+
+  await page.open(DIAL_PLAN);
+  const rules = '<DialReplace><Rule Line="1" Name="Office" Prefix="9" Replace1="100"/></DialReplace>';
+  await page.locator('[name=RuleFile]').setInputFiles({ name: 'rules.xml', mimeType: 'text/xml', buffer: Buffer.from(rules) });
+  await page.button('Import').click();
+  assert.equal(await page.told(() => page.answer('Continue')), 'The replace rules were imported.');
+  const download = page.waitForEvent('download');
+  await page.button('Export the replace rules').click();
+  assert.ok(readFileSync(await (await download).path()).length > 0);
+});
+
+browserTest('wrong door codes lock the address for door opening and log-in alike', async ({ page, device }) => {
+  device.ctl('set', 51, 175, 1, 51, 177, 'door', 51, 178, '2468');
+  const watch = spawn(join(ROOT, 'ctl'), ['--state', device.state, 'watch']);
+  let seen = '';
+  watch.stdout.on('data', (text) => (seen += text));
+  const forwarded = () => seen.match(/^2 0xA00A5 .*$/gm) ?? [];
+  try {
+    await eventually(() => seen);
+    const client = new Client(device);
+    const open = async (code) => JSON.parse((await client.send(`/manage/?action=OpenDoor&UserName=door&Password=${code}`)).body).message;
+    assert.equal(await open('2468'), 'OK');
+    for (const code of ['1111', '1112', '1113']) assert.equal(await open(code), 'Wrong Password');
+    await eventually(() => forwarded().length === 4);
+    assert.equal(await open('2468'), 'Wrong Password', 'even the right code, from a locked address');
+
+    await page.button('Log out').click();
+    await page.enterPassword();
+    await page.getByText('Too many failed attempts').waitFor();
+    assert.equal(forwarded().length, 4, 'nothing more was forwarded');
+  } finally {
+    watch.kill();
+    await once(watch, 'exit');
+  }
 });

@@ -1,7 +1,10 @@
 // Who gets in.
+#include "framework/http/replies.h"
+#include "framework/messages/msg_action.h"
 #include "framework/security/digests.h"
 #include "framework/security/web_accounts.h"
 #include "framework/sessions/session_manager.h"
+#include "framework/shell/common_data.h"
 #include "platform/store/live_settings.h"
 #include "tests/support/web_test.h"
 
@@ -10,6 +13,7 @@ namespace {
 constexpr const char* kLift = "id=130&id=5";
 constexpr const char* kAccounts = "id=7&id=1";
 constexpr const char* kFirmware = "id=6&id=1";
+constexpr Address kServerIP{Section::Door, 257};
 
 class Admission : public WebTest {
 protected:
@@ -144,6 +148,74 @@ TEST_F(Admission, WithoutALoginNothingIsShownStoredOrSent) {
     }
 }
 
+TEST_F(Admission, AnotherSiteMayLinkToPagesButActsForNobody) {
+    constexpr const char* kOwnOrigin = "HTTP_ORIGIN=http://127.0.0.1:8080";
+    constexpr const char* kHost = "HTTP_HOST=127.0.0.1:8080";
+    const struct {
+        std::vector<std::string> headers;
+        bool own;
+    } kSenders[] = {
+        {{"HTTP_SEC_FETCH_SITE=same-origin"}, true},
+        {{"HTTP_SEC_FETCH_SITE=none"}, true},  // typed in, or a bookmark
+        {{}, true},                            // a program, or an older browser's page view
+        {{kOwnOrigin, kHost, "REQUEST_SCHEME=http"}, true},
+        {{"HTTP_ORIGIN=https://Door.Example", "HTTP_HOST=door.example", "HTTPS=on"}, true},
+        {{"HTTP_SEC_FETCH_SITE=same-site", kOwnOrigin, kHost}, false},  // another port of the same address
+        {{"HTTP_SEC_FETCH_SITE=cross-site"}, false},
+        {{"HTTP_ORIGIN=http://127.0.0.1:9000", kHost, "REQUEST_SCHEME=http"}, false},
+        {{kOwnOrigin, kHost, "REQUEST_SCHEME=https"}, false},
+        {{kOwnOrigin, "REQUEST_SCHEME=http"}, false},
+        {{"HTTP_ORIGIN=null", kHost}, false},
+    };
+    const std::string known = std::string("&cUserName=admin&cCurrentPasswd=") + Browser::kFirstPassword;
+    const std::vector<std::pair<std::string, std::string>> kActs = {
+        {std::string(kLift) + "&Operation=ForceReboot", ""},
+        {std::string(kLift) + "&PingDestination=192.0.2.1", ""},
+        {std::string(kFirmware) + "&Operation=GetDivContent&DivName=divReboot", ""},
+        {kLift, "Operation=Submit&cServerIP=x"},
+        {kLift, "Operation=None&cServerIP=x"},
+        {kAccounts, "Operation=ModifyPwd&cNewPasswd=new" + known},
+        {"id=1&id=8", "cWebLanguage=1"},
+        {"id=8", "Operation=CreateSession"},
+        {"keydown=1", ""},
+        {"action=OpenDoor", ""},
+        {"action=Encrypt&UserName=a&Password=b", ""},
+    };
+    util::ReplaceFile("/config/Custom/Lang/Web/ClientTestLang.js", "var LANG = {};");
+    for (const auto& [headers, own] : kSenders) {
+        Browser sender = browser;
+        sender.headers = headers;
+        SCOPED_TRACE(testing::Message() << testing::PrintToString(headers));
+        EXPECT_TRUE(sender.Get(kLift).Has("LiftFloorUrl")) << "a page view, from anywhere";
+        EXPECT_TRUE(sender.MayFetch("/download/config.tgz") == own);
+        Browser stranger = sender;
+        stranger.cookies = "UserName=admin; Password=" + MD5Encrypt(Browser::kFirstPassword);
+        if (own) {
+            EXPECT_EQ(sender.Post(kLift, {{"cServerIP", "192.0.2.9"}}).Result(), "0");
+            EXPECT_EQ(ReadSetting(kServerIP), "192.0.2.9");
+            WriteSetting(kServerIP, "");
+            EXPECT_TRUE(stranger.Post("id=8", {}, "CreateSession").Has("SessionIdNow"));
+            bus.Take();
+            continue;
+        }
+        const auto settings = store::live::All();
+        for (const auto& [query, body] : kActs) {
+            const Reply reply = sender.Send(query, body.empty() ? "" : "application/x-www-form-urlencoded", body);
+            SCOPED_TRACE(testing::Message() << query << " " << body);
+            EXPECT_EQ(reply.text, kForbidden);
+            EXPECT_THAT(bus.Take(), IsEmpty());
+            EXPECT_TRUE(store::live::All() == settings);
+        }
+        EXPECT_EQ(sender.Upload("id=130&id=23", "Config", "config.tgz", "data").text, kForbidden);
+        EXPECT_EQ(sender.PostFile(kFirmware, "&Operation=Upgrade&", "image.rom", "data").text, kForbidden);
+        EXPECT_EQ(stranger.Post("id=8", {}, "CreateSession").text, kForbidden) << "nor may it log the browser in";
+        EXPECT_EQ(GetCommonDataControl()->GetPingDestination(), "");
+        EXPECT_EQ(CIPCMsgAction::s_iRebootCheck, RebootCheck::Idle);
+    }
+    EXPECT_TRUE(browser.Get(kLift).Has("LiftFloorUrl")) << "the session lives on";
+    EXPECT_FALSE(Browser().MayFetch("/download/config.tgz"));
+}
+
 TEST_F(Admission, StatusPollsGetOneTemporarySessionBetweenLogins) {
     const Reply first = stranger.Fragment(kFirmware, "divCheckPhoneStatus");
     EXPECT_EQ(first["CheckPhoneStatus_Div"], "0");
@@ -195,7 +267,9 @@ TEST_F(Admission, LoggingOutEndsOnlyThatSession) {
     stranger.LogIn();
     Browser leaver = browser;
     leaver.cookies += "; LogOutCookieFlag=1";
+    const size_t logged = Log().size();
     EXPECT_TRUE(leaver.Get("id=1").IsLoginPage());
+    EXPECT_THAT(Log().substr(logged), Not(HasSubstr("desOperation="))) << "the road ends with the log-out";
     EXPECT_TRUE(browser.Get("id=1").IsLoginPage());
     EXPECT_FALSE(stranger.Get("id=1").IsLoginPage());
 }

@@ -1,10 +1,14 @@
+#include <dlfcn.h>
+
 #include "framework/http/escaping.h"
 #include "framework/http/templates.h"
 #include "framework/pages/lists.h"
 #include "framework/pages/network_checks.h"
+#include "framework/security/certificates.h"
 #include "framework/shell/shell_exec.h"
 #include "framework/uploads/files.h"
 #include "platform/include/util/xml.h"
+#include "tests/support/samples.h"
 #include "tests/support/web_test.h"
 
 namespace {
@@ -129,12 +133,49 @@ TEST(ShellRunner, DeliversAllOutputBeforeItsEnd) {
     EXPECT_EQ(runner.Exec("kill -9 $$", true, false), -1);
 }
 
+TEST(ShellRunner, AShellThatCannotStartEndsWith127) {
+    const std::string tooLong = "true " + std::string(256 * 1024, ' ');  // longer than an argument may be
+    ProcessShellExec runner;
+    for (const bool capture : {false, true}) {
+        EXPECT_EQ(runner.Exec(tooLong, true, capture), ProcessShellExec::kShellNotStarted);
+        EXPECT_EQ(runner.Exec("true", true, capture), 0);
+    }
+}
+
 TEST(ShellRunner, KillEndsTheCommandsChildrenToo) {
     ProcessShellExec runner;
     runner.Exec("sleep 1000 & touch /tmp/started; wait", false, true);
     ASSERT_TRUE(Eventually([] { return util::Exists("/tmp/started"); }));
     runner.Kill();
     runner.Wait();  // the child holds the pipe open for as long as it lives
+}
+
+TEST(Certificates, ARehashRemovesEveryLinkBelowTheFolder) {
+    const std::string folder = "/tmp/certificates";
+    const std::string certificate =
+        Sample::Parse(util::ReadFile(std::string(kSampleFolder) + "client-certificate.pem").value_or("")).data;
+    ASSERT_TRUE(util::MakeFolders(folder + "/older"));
+    util::WriteFile(folder + "/a.pem", certificate);
+    util::WriteFile(folder + "/older/kept.pem", certificate);
+    for (const auto& [target, link] : {std::pair{"a.pem", "/stale.0"},
+                                       {"kept.pem", "/older/stale.0"},
+                                       {"../a.pem", "/older/up.1"},
+                                       {"nothing", "/older/dangling"}}) {
+        ASSERT_EQ(symlink(target, (folder + link).c_str()), 0) << link;
+    }
+    EXPECT_EQ(fcgiCom::rehash_directory(folder), 0);
+    const std::string hashed = util::Format("%08lx.0", GetCertSubjectHash(folder + "/a.pem"));
+    EXPECT_THAT(util::ListFolder(folder), testing::UnorderedElementsAre(hashed, "a.pem", "older"));
+    EXPECT_THAT(util::ListFolder(folder + "/older"), ElementsAre("kept.pem"));
+    EXPECT_EQ(util::ReadFile(folder + "/" + hashed), certificate);
+}
+
+TEST(Exports, TheCaptureFunctionsHavePlainNames) {
+    for (const char* name : {"StartPCAP_Test1", "InitPcap", "StartPcap", "IsCapturing", "NextPacket", "WritePacket",
+                             "SetFileHdr", "StopPcap", "DestroyPcap", "print_payload", "print_hex_ascii_line",
+                             "pcap_thread_status", "ethDev", "pktType"}) {
+        EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
+    }
 }
 
 }  // namespace

@@ -44,6 +44,38 @@ TEST_F(Messages, ActionsAreForwardedAndTheirAnswersTranslated) {
     EXPECT_THAT(bus.Take(), IsEmpty());
 }
 
+TEST_F(Messages, WrongDoorCodesLockTheAddressAsFailedLogInsDo) {
+    Browser guesser;
+    guesser.address = "192.0.2.60";
+    const auto guess = [&](const std::string& code, int answer) {
+        return Answered(guesser, "action=OpenDoor&UserName=door&Password=" + code, {answer});
+    };
+    util::WriteFile("/tmp/selftestd_testing", "");
+    for (int i = 0; i < 3; ++i) EXPECT_THAT(guesser.Send("action=OpenDoor").text, HasSubstr("Wrong Password"));
+    util::Remove("/tmp/selftestd_testing");
+    EXPECT_THAT(guess("1111", -1), HasSubstr("Wrong Password")) << "only the phone's answers count";
+    EXPECT_THAT(guess("2222", -2), HasSubstr("Error Param"));
+    EXPECT_TRUE(guesser.LogIn("admin", "wrong").IsLoginPage());
+    EXPECT_THAT(guess("3333", -1), HasSubstr("Wrong Password"));
+    bus.Take();
+
+    EXPECT_EQ(guesser.Send("action=OpenDoor&UserName=door&Password=right").text,
+              "Content-Type: application/json\r\n\r\n{\"retcode\":-1, \"message\":\"Wrong Password\"}");
+    EXPECT_THAT(bus.Take(), IsEmpty()) << "nothing is forwarded from a locked address";
+    EXPECT_EQ(guesser.LogIn()["LoginStatus"], "-2");
+    EXPECT_THAT(Answered(browser, "action=OpenDoor&Password=right", {0}), HasSubstr("OK")) << "another address";
+
+    AdvanceClock(181);
+    EXPECT_THAT(guess("right", 0), HasSubstr("OK"));
+    EXPECT_THAT(guess("4444", -1), HasSubstr("Wrong Password")) << "the lock's time is out of the count";
+    EXPECT_THAT(guess("5555", -1), HasSubstr("Wrong Password"));
+    EXPECT_THAT(guess("right", 0), HasSubstr("OK")) << "an open door clears no count";
+    EXPECT_THAT(guess("6666", -1), HasSubstr("Wrong Password"));
+    bus.Take();
+    EXPECT_THAT(guesser.Send("action=OpenDoor&Password=right").text, HasSubstr("Wrong Password"));
+    EXPECT_THAT(bus.Take(), IsEmpty());
+}
+
 TEST_F(Messages, ALateAnswerNeverAnswersTheNextRequest) {
     Receive(Message::ActionAnswer, 6);
     EXPECT_EQ(Answered(browser, "action=First", {}), "-1");

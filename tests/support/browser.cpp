@@ -51,6 +51,24 @@ std::map<std::string, std::string> HiddenValues(std::string_view text) {
     return values;
 }
 
+// A request's CGI parameters, as FastCGI hands them over.
+class Environment {
+public:
+    explicit Environment(std::vector<std::string> parameters) : m_parameters(std::move(parameters)) {
+        for (std::string& parameter : m_parameters) m_pointers.push_back(parameter.data());
+        m_pointers.push_back(nullptr);
+        m_request.envp = m_pointers.data();
+    }
+    Environment(const Environment&) = delete;
+
+    FCGX_Request* Request() { return &m_request; }
+
+private:
+    std::vector<std::string> m_parameters;
+    std::vector<char*> m_pointers;
+    FCGX_Request m_request{};
+};
+
 }  // namespace
 
 Reply Browser::Send(const std::string& query, const std::string& contentType, std::string_view body,
@@ -64,18 +82,24 @@ Reply Browser::Send(const std::string& query, const std::string& contentType, st
         "CONTENT_TYPE=" + contentType,
         "CONTENT_LENGTH=" + std::to_string(std::max(length, body.size())),
     };
-    std::vector<char*> environment(parameters.size() + 1);
-    for (size_t i = 0; i < parameters.size(); ++i) environment[i] = parameters[i].data();
-    FCGX_Request request{};
-    request.envp = environment.data();
+    parameters.insert(parameters.end(), headers.begin(), headers.end());
+    Environment environment(std::move(parameters));
 
     Reply reply;
     {
         const BoundStreams streams(&body, ReadFrom, reply.text);
-        reply.result = CFcgiController::GetInstance()->Process(&request);
+        reply.result = CFcgiController::GetInstance()->Process(environment.Request());
     }
     reply.values = HiddenValues(reply.text);
     return reply;
+}
+
+bool Browser::MayFetch(const std::string& file) const {
+    std::vector<std::string> parameters = {"FCGI_ROLE=AUTHORIZER", "REQUEST_METHOD=GET", "REQUEST_URI=" + file,
+                                           "HTTP_COOKIE=" + cookies, "REMOTE_ADDR=" + address};
+    parameters.insert(parameters.end(), headers.begin(), headers.end());
+    Environment environment(std::move(parameters));
+    return CFcgiController::MayFetch(environment.Request());
 }
 
 std::string Browser::NumberedQuery(const std::string& path) {

@@ -45,8 +45,12 @@ public:
     Reply Send(const std::string& query, const std::string& contentType = "", std::string_view body = "",
                size_t length = 0) const;
 
+    // What the web server asks the library before it hands out a download, such as "/download/config.tgz".
+    bool MayFetch(const std::string& file) const;
+
     std::string cookies;
     std::string address = "192.0.2.50";
+    std::vector<std::string> headers;  // further parameters, such as "HTTP_SEC_FETCH_SITE=same-origin"
 
 private:
     std::string NumberedQuery(const std::string& path);

@@ -84,12 +84,39 @@ TEST_F(SecurityPage, RefusedChangesStoreNothingAndEndNoSession) {
         {{{"cUserName", "admin"}, {"cCurrentPasswd", Browser::kFirstPassword}}, "0"},
     };
     const std::string before = ReadSetting(kAdminPassword);
+    int address = 100;  // each from an address of its own, which the guard does not lock
     for (const auto& [pairs, result] : kCases) {
         SCOPED_TRACE(result);
+        browser.address = "192.0.2." + std::to_string(++address);
         EXPECT_EQ(browser.Post(kPath, pairs).Result(), "0");
         EXPECT_EQ(browser.Get(kPath)["SetPwdStatus"], result);
         EXPECT_EQ(ReadSetting(kAdminPassword), before);
     }
+}
+
+TEST_F(SecurityPage, GuessingTheOtherAccountsPasswordLocksTheAddress) {
+    WriteNumber(setting::kSecondWebAccountEnabled, 1);
+    Browser user = LoggedIn("user");
+    const auto guess = [&](const std::string& current, const std::string& operation) {
+        return user.Post(kPath, Change("admin", current, "mine now"), operation);
+    };
+    EXPECT_EQ(guess("wrong", "Submit").Result(), "0");
+    const auto own = Change("user", Browser::kFirstPassword, Browser::kFirstPassword);
+    EXPECT_EQ(user.Post(kPath, own).Result(), "0") << "a right one clears no count";
+    EXPECT_EQ(guess("wrong", "ModifyPwd").Result(), "0");
+    EXPECT_EQ(guess("wrong", "Submit").Result(), "0");
+    for (const char* operation : {"Submit", "ModifyPwd"}) {
+        EXPECT_EQ(guess(Browser::kFirstPassword, operation)["LoginStatus"], "-2") << operation;
+    }
+    Browser same;
+    same.address = user.address;
+    EXPECT_EQ(same.LogIn("user")["LoginStatus"], "-2") << "the same lock as the log-in's";
+    EXPECT_FALSE(user.Get(kPath).IsLoginPage()) << "the session goes on";
+    EXPECT_EQ(ReadSetting(kAdminPassword), Browser::kFirstPassword);
+
+    AdvanceClock(181);
+    EXPECT_EQ(guess(Browser::kFirstPassword, "Submit").Result(), "0");
+    EXPECT_THAT(ReadSetting(kAdminPassword), testing::StartsWith("pbkdf2-sha256$"));
 }
 
 TEST_F(SecurityPage, TheSettingsAreStoredAndTheTimeOutAppliedAtOnce) {

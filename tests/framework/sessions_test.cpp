@@ -1,0 +1,57 @@
+// Finding sessions.
+#include <atomic>
+#include <functional>
+
+#include "framework/sessions/session_manager.h"
+#include "tests/support/web_test.h"
+
+namespace {
+
+// The memory of a guess, and how often memcmp has been handed a part of it.
+std::atomic<const char*> g_watchedStart = nullptr;
+std::atomic<const char*> g_watchedEnd = nullptr;
+std::atomic<int> g_comparisons = 0;
+
+bool IsWatched(const void* bytes) {
+    const std::less_equal<const void*> atMost;
+    return g_watchedStart != nullptr && atMost(g_watchedStart.load(), bytes) && !atMost(g_watchedEnd.load(), bytes);
+}
+
+}  // namespace
+
+// The address sanitizer, which the tests run under, calls it after every memcmp.
+extern "C" void __sanitizer_weak_hook_memcmp(void* /*caller*/, const void* a, const void* b, size_t /*size*/,
+                                             int /*result*/) {
+    if (IsWatched(a) || IsWatched(b)) ++g_comparisons;
+}
+
+namespace {
+
+using Sessions = WebTest;
+
+// A byte by byte comparison stops at the first byte that differs, and so takes longer for a better guess.
+TEST_F(Sessions, AGuessIsNeverComparedWithAStoredId) {
+    CHttpSessionManager& sessions = *CHttpSessionManager::GetInstance();
+    const std::string id = sessions.CurSessionId();
+    ASSERT_EQ(id.size(), 16U);
+    std::string guess = id;
+    guess.back() = guess.back() == 'a' ? 'b' : 'a';
+
+    g_watchedStart = guess.data();
+    g_watchedEnd = guess.data() + guess.size();
+    const std::string other = guess;
+    EXPECT_EQ(other.compare(guess), 0) << "the hook must see comparisons";
+    EXPECT_GT(g_comparisons.exchange(0), 0);
+    EXPECT_EQ(sessions.FindSession(guess), nullptr);
+    EXPECT_FALSE(sessions.IsLoggedIn(guess));
+    EXPECT_EQ(g_comparisons.load(), 0);
+    g_watchedStart = nullptr;
+
+    EXPECT_EQ(sessions.FindSession(id)->GetIDStr(), id);
+    EXPECT_TRUE(sessions.IsLoggedIn(id));
+    EXPECT_EQ(sessions.FindSession(""), nullptr);
+    sessions.ClearCurSession();
+    EXPECT_FALSE(sessions.IsLoggedIn(id));
+}
+
+}  // namespace
