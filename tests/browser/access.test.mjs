@@ -220,6 +220,7 @@ browserTest('the user form offers the schedules by name and the relays by letter
   };
 
   await page.button('Edit', rowOf(page, 'Ann')).click();
+  await editor.waitFor();
   assert.deepEqual(await editor.locator('#schedule-relays tbody td:first-child').allTextContents(), ['Office (1001)', 'Lobby (1002)']);
   for (const [relay, schedule, checked] of [['A', 'Office (1001)', true], ['B', 'Office (1001)', true], ['C', 'Office (1001)', false],
     ['A', 'Lobby (1002)', false], ['C', 'Lobby (1002)', true]]) {
