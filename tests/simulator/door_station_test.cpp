@@ -50,14 +50,15 @@ protected:
             <Key ID="1" Name="Cleaner" Code="0000C1EA" Door="2" Days="12345" Start="06:00" End="09:00"/>
             <Key ID="2" Name="Porter" Code="0000B0B0" Door="2" Days="3" Start="09:00" End="11:00"/>
             <Key ID="3" Name="Weekend" Code="0000DA75" Days="60"/>
-            <Key ID="4" Name="Scheduled" Code="0000CAFE" Door="3" Schedules="1002/1001"/>
+            <Key ID="4" Name="Scheduled" Code="0000CAFE" Door="3" Days="1234560" Schedules="1002/1001"/>
             <Key ID="5" Name="Old" Code="00000DD0" Schedules="1002"/>
             <Key ID="6" Name="Master" Code="000ADA11" Admin="1"/>
-            <Key ID="7" Name="Elsewhere" Code="00000E15" Door="4"/>
+            <Key ID="7" Name="Elsewhere" Code="00000E15" Door="4" Days="1234560"/>
+            <Key ID="8" Name="No day" Code="0000D0D0" Start="06:00" End="20:00"/>
         </ICKeys>)");
         util::ReplaceFile(kPrivateKeyFile, R"(<PrivateKeys>
             <Key ID="1" Name="Janitor" Code="9090" Days="3"/>
-            <Key ID="2" Name="Late" Code="8080" Start="20:00" End="23:00"/>
+            <Key ID="2" Name="Late" Code="8080" Days="1234560" Start="20:00" End="23:00"/>
         </PrivateKeys>)");
         WriteNumber(kPublicCodeOn, 1);
         WriteSetting(kPublicCode, "4321");
@@ -111,6 +112,7 @@ TEST_F(DoorStation, DecidesByTheSchedulesHoursDaysAndRelaysThatThePagesStore) {
         {"card", "0000CAFE", "C 0 1 Scheduled"},  // one of its schedules is in force
         {"card", "00000DD0", " 0 0 Old"},
         {"card", "00000E15", " 0 0 Elsewhere"},  // no such door
+        {"card", "0000D0D0", " 0 0 No day"},     // within its hours, but on none of its days
         {"card", "12345678", " 0 0 "},
         {"code", "9090", "A 1 1 Janitor"},
         {"code", "8080", " 1 0 Late"},

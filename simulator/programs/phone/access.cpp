@@ -63,10 +63,9 @@ public:
         return days.empty() || days.find(static_cast<char>('0' + m_weekday)) != std::string_view::npos;
     }
 
-    // Seven flags from Monday; none set for every day.
-    bool IsFlagged(std::span<const char, 7> days) const {
-        return std::ranges::none_of(days, std::identity()) || days[(m_weekday + 6) % 7] != 0;
-    }
+    // Seven flags from Monday, each set for a day on which the key opens: with none set it opens on no day, as the
+    // Cards and PINs pages show it.
+    bool IsFlagged(std::span<const char, 7> days) const { return days[(m_weekday + 6) % 7] != 0; }
 
     // Whether the schedule of that number is in force: its dates, weekdays and hours. An unknown one never is.
     bool IsScheduled(int number) const {
