@@ -1,7 +1,7 @@
 // Uploads and exports. A template that has any loads this script.
 import { parseReply } from './device.js';
 import { checkFields, checkWhileTyping } from './fields.js';
-import { awaitRestart, fragment, transact } from './page.js';
+import { fragment, transact } from './page.js';
 import { $, $$, ask, busy, clearNotice, el, notify, showProgress, t } from './ui.js';
 
 const MAX_BYTES = 80 * 1024 * 1024 - 4096;
@@ -48,17 +48,12 @@ export function chosenFile(form) {
   return checkFields(form, [], { [input.name]: error }) ? file : null;
 }
 
-/** The words that a template of the page has for the code that a fragment gave under `key`, or null. */
-function wordsFor(key, code) {
-  const words = $$(`template[data-result="${key}"]`).map(({ content }) => $(`[data-code="${Number(code)}"]`, content)).find(Boolean);
-  return words ? el('span', {}, ...[...words.childNodes].map((node) => node.cloneNode(true))) : null;
-}
-
-/** Has the device make a file, whose link the fragment gives under `key`, and downloads it. A failure is told in the words that the page has for the code under `reason`, or else in those of `failure`. */
-export async function download(name, key, { control, failure = 'The export failed.', reason } = {}) {
+/** Has the device make a file, whose link the fragment gives under `key`, and downloads it. A failure is told in the
+ * words of `failure`, or in those that `failure(reply)` gives. */
+export async function download(name, key, { control, failure = 'The export failed.' } = {}) {
   const reply = await busy(() => fragment(name), control);
   if (!reply) return;
-  if (!reply[key]) return notify((reason && wordsFor(reason, reply[reason])) || t(failure), false);
+  if (!reply[key]) return notify(typeof failure === 'function' ? failure(reply) : t(failure), false);
   el('a', { href: reply[key], download: '' }).click();
   notify(t('Downloading {0}.', reply[key].split('/').pop()));
 }
@@ -75,12 +70,6 @@ for (const form of $$('form[data-upload]')) {
   });
 }
 
-/** After an upload of `form` for which `restores({ ok, result, file })` holds, follows the door station through the reboot that takes up the backup, to the log-in page. */
-export function followRestore(form, restores) {
-  form.addEventListener('uploaded', ({ detail }) => restores(detail) && awaitRestart(t('Restoring the configuration. The door station reboots…')));
-}
-
 for (const control of $$('[data-export]')) {
-  const { export: name, key, failure, reason } = control.dataset;
-  control.onclick = () => download(name, key, { control, failure, reason });
+  control.onclick = () => download(control.dataset.export, control.dataset.key, { control, failure: control.dataset.failure });
 }

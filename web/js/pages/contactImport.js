@@ -1,5 +1,5 @@
 // The import and export page: an image that is not stored cannot be removed, and a restored backup reboots.
-import { followRestore } from '../files.js';
+import { followRestore } from '../backups.js';
 import { onValues } from '../page.js';
 import { $, $$ } from '../ui.js';
 

@@ -1,6 +1,6 @@
-// The phone book: one list of contacts at a time, the groups beside it, and editors for both.
+// The phone book: one list of contacts at a time, and the groups beside it. Their editors are in phoneBookEditors.js.
 import { cellsOf, record, unescapeText } from '../device.js';
-import { rowsOf, setUpEditor, setUpList } from '../list.js';
+import { rowsOf, setUpList } from '../list.js';
 import { onValues, submit, values } from '../page.js';
 import { $, button, el, setOptions, t } from '../ui.js';
 
@@ -8,55 +8,42 @@ const LISTS = [['AllContacts', 'All contacts'], ['BlackList', 'Blacklist'], ['Fa
 const PRIORITIES = ['First', 'Second', 'Last'];
 const PAGE_SIZE = 10;
 
-const view = () => values.CurGroup;
-const inBlacklist = () => view() === 'BlackList';
+export const view = () => values.CurGroup;
+export const inBlacklist = () => view() === 'BlackList';
 const inFavorites = () => view() === 'Favorites';
 // All contacts or a group: the lists whose entries have a group.
 const inContacts = () => !inBlacklist() && !inFavorites();
 
 // The device shows one list to every browser, so each command first names the list and the page that it was meant for.
-const toContacts = (item, success) => submit([['cCurGroup', view()], ['cCurPage', values.CurPage], item], { success });
-const toGroups = (item, success) => submit([['cCurGroupsPage', values.CurGroupsPage], item], { success });
+export const toContacts = (item, success) => submit([['cCurGroup', view()], ['cCurPage', values.CurPage], item], { success });
+export const toGroups = (item, success) => submit([['cCurGroupsPage', values.CurGroupsPage], item], { success });
 const quietly = { success: '' };
 const show = (group, page, ...more) => submit([['cCurGroup', group], ['cCurPage', page], ...more], quietly);
 const idList = (ids) => record(ids.map(String));
 // What an editor posts: an edit names the entry first, and an addition makes a new one.
-const entry = (row, fields) => record([...(row ? [row.id] : []), ...fields].map(String));
+export const entry = (row, fields) => record([...(row ? [row.id] : []), ...fields].map(String));
 
-const rings = () => cellsOf(values.RingerList, Number(values.RingerNum));
-const shownGroups = () => rowsOf(values, { id: 'GroupIdList', name: 'GroupNameList', ring: 'GroupRingList', description: 'GroupDescripList' });
-const lines = () => {
+export const rings = () => cellsOf(values.RingerList, Number(values.RingerNum));
+export const shownGroups = () => rowsOf(values, { id: 'GroupIdList', name: 'GroupNameList', ring: 'GroupRingList', description: 'GroupDescripList' });
+export const lines = () => {
   const cells = cellsOf(values.RegisteredAccountList);
   const choices = [];
   for (let i = 0; i + 1 < cells.length; i += 2) choices.push([cells[i], cells[i] === '0' ? t('Automatic') : t('Account {0} ({1})', cells[i], cells[i + 1])]);
   return choices;
 };
-const ringChoices = () => rings().map((name, index) => [index, index === 0 ? t('Automatic') : name]);
-const ringIndex = (name) => Math.max(0, rings().indexOf(name));
 /** A ring tone in words, "Auto" being the automatic choice. */
 const ringName = (name) => (name === 'Auto' || !name ? t('Automatic') : name);
 
 // ---- Contacts
 
-const editContact = setUpEditor($('#contact-editor'));
-const contactForm = $('#contact-editor form');
-const addTitle = () => (inBlacklist() ? t('Add to the blacklist') : t('Add a contact'));
+export const addTitle = () => (inBlacklist() ? t('Add to the blacklist') : t('Add a contact'));
 // A contact's fields in the order that the device's commands take them.
-const contactFields = (contact) => [contact.name, contact.office, contact.mobile, contact.other, contact.priority, contact.line, contact.ring, contact.group, contact.floor];
+export const contactFields = (contact) => [contact.name, contact.office, contact.mobile, contact.other, contact.priority, contact.line, contact.ring, contact.group, contact.floor];
 
-function openContact(row) {
-  // Choices by index, as the device reads them: "Default", then the groups of the group page shown.
-  const choices = ['Default', ...shownGroups().map((group) => group.name)];
-  const chosen = row ? choices.indexOf(row.group) : Math.max(0, choices.indexOf(view()));
-  setOptions(contactForm.elements.group, [...choices.map((name, index) => [index, index === 0 ? t('No group') : name]),
-    ...(chosen < 0 ? [['', t('Keep “{0}”', row.group)]] : [])]);
-  setOptions(contactForm.elements.line, lines());
-  setOptions(contactForm.elements.ring, ringChoices());
-  for (const name of ['group', 'priority']) contactForm.elements[name].closest('label').hidden = inBlacklist();
-  const shown = row ? { ...row, group: chosen < 0 ? '' : chosen, ring: ringIndex(row.ring) } : { group: chosen, priority: 0, line: 0, ring: 0 };
-  editContact(row ? t('Edit {0}', row.name) : addTitle(), shown, (edited) =>
-    toContacts([row ? 'cContactEdit' : 'cContactAdd', entry(row, contactFields(edited))]));
-}
+// The editors come with their first use, which most views of the lists never make.
+const editors = () => import('./phoneBookEditors.js');
+const openContact = async (row) => (await editors()).openContact(row);
+const openGroup = async (row) => (await editors()).openGroup(row);
 
 // A picture from the memory card, when the contact has one.
 const photoOf = (row) => (row.photo ? el('img', { src: `/contactPhoto/${encodeURIComponent(row.photo)}`, alt: '', width: 40, height: 40 }) : '');
@@ -115,16 +102,6 @@ onValues(() => {
 });
 
 // ---- Groups
-
-const editGroup = setUpEditor($('#group-editor'));
-const groupForm = $('#group-editor form');
-
-function openGroup(row) {
-  setOptions(groupForm.elements.ring, ringChoices());
-  const shown = row ? { ...row, ring: ringIndex(row.ring) } : { ring: 0 };
-  editGroup(row ? t('Edit {0}', row.name) : t('Add a group'), shown, (edited) =>
-    toGroups([row ? 'cGroupEdit' : 'cGroupAdd', entry(row, [edited.name, edited.ring, edited.description])]));
-}
 
 // "a&b&;c&;" gives the names of each group on the page. A ";" in a name comes as "`L", decoded with the other codes.
 const memberName = (cell) => cell.replace(/`[A-L]/g, (code) => (code === '`L' ? ';' : unescapeText(code)));

@@ -1,5 +1,5 @@
 // Provisioning at once, followed until it ends; the packet capture; and the reboot after a restore.
-import { followRestore } from '../files.js';
+import { followRestore } from '../backups.js';
 import { fragment, onValues, poll, submit } from '../page.js';
 import { $, busy, notify, t } from '../ui.js';
 
