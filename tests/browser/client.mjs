@@ -19,8 +19,8 @@ export class Client {
     this.port = device.port;
   }
 
-  /** `path` goes out as it stands. With a body it is a POST. */
-  send(path, body, headers = {}) {
+  /** `path` goes out as it stands. With a body it is a POST. Like the interface's scripts, it marks its requests. */
+  send(path, body, headers = { 'x-requested-with': 'XMLHttpRequest' }) {
     return new Promise((resolve, reject) => {
       const method = body === undefined ? 'GET' : 'POST';
       request({ host: '127.0.0.1', port: this.port, path, method, agent: false, headers: { cookie: this.cookie, ...headers } }, (response) => {
@@ -53,7 +53,7 @@ export class Client {
       `--${boundary}\r\nContent-Disposition: form-data; name="parameters"\r\n\r\n${parameters}\r\n--${boundary}\r\n`,
       `Content-Disposition: form-data; name="file"; filename="${name}"\r\nContent-Type: application/octet-stream\r\n\r\n`,
       data, `\r\n--${boundary}--\r\n`].map((piece) => Buffer.from(piece)));
-    const headers = { 'content-type': `multipart/form-data; boundary=${boundary}` };
+    const headers = { 'content-type': `multipart/form-data; boundary=${boundary}`, 'x-requested-with': 'XMLHttpRequest' };
     return valuesOf(await this.send(`/manage/?${path}&RefRand=${++this.number}`, body, headers));
   }
 

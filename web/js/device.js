@@ -35,10 +35,17 @@ export const valuesOf = (page) =>
 
 export const parseReply = (html) => valuesOf(new DOMParser().parseFromString(html, 'text/html'));
 
+/**
+ * Marks a request as this interface's own. No link, form, image or redirect of another site carries it, and another
+ * origin cannot add it, so the device changes nothing for a request without it.
+ */
+export const OWN_REQUEST = { 'X-Requested-With': 'XMLHttpRequest' };
+
 /** The reply's text: to a POST when there are pairs, else to a GET. */
 export async function requestText(address, pairs, options = {}) {
   const post = pairs && { method: 'POST', body: encodePairs(pairs), headers: { 'Content-Type': 'application/x-www-form-urlencoded' } };
-  const response = await fetch(address, { ...post, ...options });
+  const headers = { ...OWN_REQUEST, ...post?.headers, ...options.headers };
+  const response = await fetch(address, { ...post, ...options, headers });
   if (!response.ok) throw new Error(`HTTP ${response.status}`);
   return response.text();
 }
