@@ -19,12 +19,6 @@ constexpr int kWrongPassword = -1;  // of a door code
 
 bool IsAction(const Pair& pair) { return pair.name == "action" || pair.name == "keydown" || pair.name == "keyup"; }
 
-// The whole query is forwarded, so no second action may ride along with an allowed one.
-bool NeedsNoLogin(const std::string& query, const std::string& action) {
-    if (std::ranges::count_if(EscapedPairs(query), IsAction) != 1) return false;
-    return action == "LedAction" || (action == "OpenDoor" && ReadNumber(kRelayOnWebSessionCheck) != 1);
-}
-
 const char* GetOpenDoorErrorMsg(int result) {
     switch (result) {
         case 0: return "OK";
@@ -47,14 +41,20 @@ bool ProcessPwdEncrypt(const std::string& query) {
 
 bool CheckRequestURI(const std::string& query) { return std::ranges::any_of(EscapedPairs(query), IsAction); }
 
-void ActionRequests::Serve(const std::string& query, bool loggedIn, LoginGuard& guard, const std::string& address) {
+// The whole query is forwarded, so no second action may ride along with an allowed one.
+bool NeedsNoLogin(const std::string& query) {
+    if (std::ranges::count_if(EscapedPairs(query), IsAction) != 1) return false;
     const std::string action = PostedValue(query, "action").value_or("");
-    if (!loggedIn && !NeedsNoLogin(query, action)) {
+    return action == "LedAction" || (action == "OpenDoor" && ReadNumber(kRelayOnWebSessionCheck) != 1);
+}
+
+void ActionRequests::Serve(const std::string& query, bool loggedIn, LoginGuard& doorGuard, const std::string& address) {
+    if (!loggedIn && !NeedsNoLogin(query)) {
         fcgiCom::ResponseSingleStr("-1");
         return;
     }
-    const bool opensDoor = action == "OpenDoor";
-    if (opensDoor && guard.IsLocked(address)) {
+    const bool opensDoor = PostedValue(query, "action") == "OpenDoor";
+    if (opensDoor && doorGuard.IsLocked(address)) {
         fcgiCom::ResponseJson(kWrongPassword, GetOpenDoorErrorMsg(kWrongPassword));
         return;
     }
@@ -62,7 +62,7 @@ void ActionRequests::Serve(const std::string& query, bool loggedIn, LoginGuard& 
     const std::optional<int> answer = ProcessActionURI(query);
     const int result = answer.value_or(kNoAnswer);
     if (opensDoor) {
-        if (answer == kWrongPassword) guard.RecordFailure(address);
+        if (answer == kWrongPassword) doorGuard.RecordFailure(address);
         fcgiCom::ResponseJson(result, GetOpenDoorErrorMsg(result));
         return;
     }

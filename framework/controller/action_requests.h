@@ -12,13 +12,17 @@ bool ProcessPwdEncrypt(const std::string& query);
 // Whether the query has a pair named "action", "keydown" or "keyup".
 bool CheckRequestURI(const std::string& query);
 
+// Whether the action of the query is one that any other system may ask for: the lamps, or the door with its own code
+// unless door opening is set to need a log-in too.
+bool NeedsNoLogin(const std::string& query);
+
 class LoginGuard;
 
 class ActionRequests {
 public:
     // Forwards the query if it may be, waits for the answer, and writes the reply. A door code is a password: the
-    // guard counts the wrong ones of each address with its failed log-ins, and holds back a locked address's.
-    void Serve(const std::string& query, bool loggedIn, LoginGuard& guard, const std::string& address);
+    // guard, which is door opening's own, counts the wrong ones of each address and holds back a locked address's.
+    void Serve(const std::string& query, bool loggedIn, LoginGuard& doorGuard, const std::string& address);
 
     // For the bus's thread.
     void TakeAnswer(int result);

@@ -35,9 +35,28 @@ RequestRoad::Step RequestRoad::RefuseCrossSite(bool isAction) {
     return Step::Answered;
 }
 
+// Browsers tell the site of a request only now and then: not for a redirect from a link opened outside any page, nor
+// over plain HTTP without an origin. So whatever acts for a session, or tries a password, must come from the
+// interface's own scripts. Other systems open the door with a code of their own, and need no session for it.
+RequestRoad::Step RequestRoad::RefuseUnmarked(bool isAction) {
+    const bool triesPassword = Is(Operation::CreateSession) || Is(Operation::ModifyPwd);
+    if (IsOwnScripts(m_request) || (CurrentSession() == nullptr && !triesPassword) || IsPlainPageView(isAction)) {
+        return Step::GoOn;
+    }
+    if (isAction && NeedsNoLogin(m_destination.query)) {
+        CHttpSessionManager::GetInstance()->ReSetCurChoosed();
+        m_loggedIn = false;
+        return Step::GoOn;
+    }
+    rl_log_warn("request without the mark of the interface's scripts refused");
+    fcgiCom::WriteReply(kForbidden);
+    return Step::Answered;
+}
+
 RequestRoad::Step RequestRoad::LogOut() {
     if (!m_cookies.logOut) return Step::GoOn;
     CHttpSessionManager::GetInstance()->ClearCurSession();
+    SetSessionCookie("");
     return LocateToLogin();
 }
 
@@ -105,7 +124,7 @@ bool RequestRoad::PassesGuard(const std::function<bool()>& hasRightPassword) {
     const std::string address = RemoteAddress();
     rl_log_debug("%s, %d remoteIP = %s", __func__, __LINE__, address.c_str());
     LoginGuard& guard = m_memory.loginGuard;
-    if (IsLockedOut(address)) return false;
+    if (CheckLockAndTell(address)) return false;
     if (!hasRightPassword()) {
         guard.RecordFailure(address);
         m_values.Put("LoginStatus", static_cast<int>(LoginStatus::Wrong));
@@ -133,12 +152,13 @@ RequestRoad::Step RequestRoad::GuardPasswordChange(const std::string& body) {
         return Step::GoOn;
     }
     const std::string address = RemoteAddress();
-    if (IsLockedOut(address)) return LocateToLogin();
+    if (CheckLockAndTell(address)) return LocateToLogin();
     if (std::string name; !fcgiCom::WithRightPwd(body, name)) m_memory.loginGuard.RecordFailure(address);
     return Step::GoOn;
 }
 
-bool RequestRoad::IsLockedOut(const std::string& address) {
+// Asking renews a lock, and the log-in page is told of it.
+bool RequestRoad::CheckLockAndTell(const std::string& address) {
     if (!m_memory.loginGuard.IsLocked(address)) return false;
     m_values.Put("LoginStatus", static_cast<int>(LoginStatus::Locked));
     return true;
@@ -169,6 +189,12 @@ void RequestRoad::AddNewSession(bool keepForever, const std::string& userName, c
     session->SetCurUserName(userName);
     session->SetCurUserType(account.Type());
     m_values.Put("SessionIdNow", session->GetIDStr());
+    SetSessionCookie(session->GetIDStr());
+}
+
+// Written ahead of the reply's own header.
+void RequestRoad::SetSessionCookie(const std::string& id) {
+    fcgiCom::WriteReply(SessionCookieLine(id, CameOverHttps(m_request)));
 }
 
 void RequestRoad::PutLoginValues() {

@@ -10,6 +10,9 @@
 // What the request road remembers from one request to the next.
 struct RoadMemory {
     LoginGuard loginGuard;
+    // Apart from the log-in's, so that wrong door codes, which a page elsewhere can have a browser send, lock no one
+    // out of the interface.
+    LoginGuard doorGuard;
     ActionRequests actions;
     bool temporarySessionMade = false;  // only one is, between two log-ins
     int upgradeStatusPolls = 0;

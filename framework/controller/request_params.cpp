@@ -77,7 +77,10 @@ OperationParams GetOperationParams(CHttpRequest& request) {
     OperationParams params;
     std::string operation = "None";
     for (const auto& [name, value] : EscapedPairs(text)) {
-        if (name == "Operation") operation = fcgiCom::ReplaceSelfTrans(value);
+        if (name == "Operation") {
+            operation = fcgiCom::ReplaceSelfTrans(value);
+            params.namesOperation = true;
+        }
         // Twice: it goes to the browser escaped, and the browser escapes what it posts.
         if (name == "DestURL") params.destUrl = fcgiCom::ReplaceSelfTrans(fcgiCom::ReplaceSelfTrans(value));
         if (name == "PingDestination") {

@@ -44,6 +44,7 @@ const char* NameOf(Operation operation);
 
 struct OperationParams {
     Operation operation = Operation::None;
+    bool namesOperation = false;  // "None" may also be the default
     std::string divName;
     std::string destUrl;
     std::string destUpFile;

@@ -82,9 +82,11 @@ RequestRoad::Step RequestRoad::AnswerWithoutPage() {
     }
     const std::string& query = m_destination.query;
     const bool isAction = !m_request.GetIsPost() && CheckRequestURI(query);
-    if (RefuseCrossSite(isAction) == Step::Answered) return Step::Answered;
+    if (RefuseCrossSite(isAction) == Step::Answered || RefuseUnmarked(isAction) == Step::Answered) {
+        return Step::Answered;
+    }
     if (isAction && !ProcessPwdEncrypt(query)) {
-        m_memory.actions.Serve(query, m_loggedIn, m_memory.loginGuard, RemoteAddress());
+        m_memory.actions.Serve(query, m_loggedIn, m_memory.doorGuard, RemoteAddress());
     }
 
     rl_log_debug("Refresh 2nd Num %s", m_destination.refRand.c_str());
@@ -127,7 +129,8 @@ void RequestRoad::NoteRequest() {
         rl_log_err("pSession NULL at this stage, not OK!");
         return;
     }
-    CHttpSessionManager::GetInstance()->TouchCurSession();
+    // A page that shows a status asks for it again and again by itself, which is no sign that anyone is there.
+    if (m_request.GetOptionalParam("HTTP_X_PAGE_POLL") != "1") CHttpSessionManager::GetInstance()->TouchCurSession();
     if (AsksForStatus()) m_values.Put("SessionIdNow", session->GetIDStr());
     if (session->SetSameReq(m_destination.refRand)) ShowPhoneInUse();
 }
@@ -230,6 +233,11 @@ void RequestRoad::SetDestJump(const std::string& path) { m_values.Put("DestURL",
 bool RequestRoad::AsksForStatus() const {
     const std::string& name = m_params.divName;
     return name == "divUpgradeStatus" || name == "divRebootStatus" || name == "divCheckPhoneStatus";
+}
+
+// A link may show a page, but only the page: a GET that names no operation, asks for no action and sets nothing.
+bool RequestRoad::IsPlainPageView(bool isAction) const {
+    return !m_request.GetIsPost() && !isAction && !m_params.namesOperation && !m_params.pingDestination;
 }
 
 std::string RequestRoad::DataPath() const {

@@ -29,6 +29,7 @@ private:
     // Who gets in (admission.cpp)
     void FindSession();
     Step RefuseCrossSite(bool isAction);
+    Step RefuseUnmarked(bool isAction);
     Step LogOut();
     Step Admit();
     Step AdmitWhileUpgrading();
@@ -38,8 +39,9 @@ private:
     Step GuardPasswordChange(const std::string& body);
     void LogIn();
     bool PassesGuard(const std::function<bool()>& hasRightPassword);
-    bool IsLockedOut(const std::string& address);
+    bool CheckLockAndTell(const std::string& address);
     void AddNewSession(bool keepForever, const std::string& userName, const WebAccount& account);
+    void SetSessionCookie(const std::string& id);
     void PutLoginValues();
     Step LocateToLogin();
     static Step ResponseInvalidDivCont();
@@ -60,6 +62,7 @@ private:
     bool Is(Operation operation) const { return m_params.operation == operation; }
     std::string RemoteAddress() const { return m_request.GetParam("REMOTE_ADDR"); }
     bool AsksForStatus() const;
+    bool IsPlainPageView(bool isAction) const;
     std::string DataPath() const;
 
     RoadMemory& m_memory;

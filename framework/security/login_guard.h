@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// Three failed log-ins within 180 s lock a remote address, for as long as it keeps trying within 180 s.
+// Three failures within 180 s lock a remote address, for as long as it keeps trying within 180 s. The log-in and door
+// opening each count their own.
 class LoginGuard {
 public:
     // Asking counts as trying.

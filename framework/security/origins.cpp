@@ -6,9 +6,7 @@ namespace {
 
 // As the browser names the origin that it sent the request to.
 std::string OwnOrigin(const CHttpRequest& request) {
-    std::string scheme = request.GetOptionalParam("REQUEST_SCHEME");
-    if (scheme.empty()) scheme = request.GetOptionalParam("HTTPS") == "on" ? "https" : "http";
-    return scheme + "://" + request.GetOptionalParam("HTTP_HOST");
+    return std::string(CameOverHttps(request) ? "https" : "http") + "://" + request.GetOptionalParam("HTTP_HOST");
 }
 
 }  // namespace
@@ -19,4 +17,20 @@ bool IsSameOrigin(const CHttpRequest& request) {
     if (!site.empty()) return site == "same-origin" || site == "none";
     const std::string origin = request.GetOptionalParam("HTTP_ORIGIN");
     return origin.empty() || util::EqualsIgnoringCase(origin, OwnOrigin(request));
+}
+
+bool IsOwnScripts(const CHttpRequest& request) {
+    return request.GetOptionalParam("HTTP_X_REQUESTED_WITH") == "XMLHttpRequest";
+}
+
+bool CameOverHttps(const CHttpRequest& request) {
+    const std::string scheme = request.GetOptionalParam("REQUEST_SCHEME");
+    return scheme.empty() ? request.GetOptionalParam("HTTPS") == "on" : scheme == "https";
+}
+
+std::string SessionCookieLine(const std::string& id, bool secure) {
+    std::string line = "Set-Cookie: SessionId=" + id + "; Path=/; HttpOnly; SameSite=Strict";
+    if (secure) line += "; Secure";
+    if (id.empty()) line += "; Max-Age=0";
+    return line + "\r\n";
 }

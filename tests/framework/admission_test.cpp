@@ -10,6 +10,8 @@
 
 namespace {
 
+using ::testing::StartsWith;
+
 constexpr const char* kLift = "id=130&id=5";
 constexpr const char* kAccounts = "id=7&id=1";
 constexpr const char* kFirmware = "id=6&id=1";
@@ -214,6 +216,112 @@ TEST_F(Admission, AnotherSiteMayLinkToPagesButActsForNobody) {
     }
     EXPECT_TRUE(browser.Get(kLift).Has("LiftFloorUrl")) << "the session lives on";
     EXPECT_FALSE(Browser().MayFetch("/download/config.tgz"));
+}
+
+// A link opened from a mail, which redirects to a fragment, carries the session cookie and often no header that tells
+// where it came from. Only the mark of the interface's own scripts tells.
+TEST_F(Admission, WhatActsForASessionOrTriesAPasswordComesFromTheOwnScripts) {
+    Browser link = browser;
+    link.script = false;
+    EXPECT_TRUE(link.Get(kLift).Has("LiftFloorUrl")) << "a page view";
+    EXPECT_TRUE(link.MayFetch("/download/config.tgz"));
+
+    const std::vector<std::pair<std::string, std::string>> kActs = {
+        {std::string(kFirmware) + "&Operation=GetDivContent&DivName=divReboot", ""},
+        {std::string(kFirmware) + "&Operation=GetDivContent&DivName=divResetFactory", ""},
+        {std::string(kLift) + "&Operation=ForceReboot", ""},
+        {std::string(kLift) + "&Operation=None", ""},
+        {std::string(kLift) + "&PingDestination=192.0.2.1", ""},
+        {kLift, "Operation=Submit&cServerIP=x"},
+        {kLift, "cServerIP=x"},
+        {"id=1&id=8", "cWebLanguage=1"},
+        {"keydown=1", ""},
+        {"action=Reboot", ""},
+        {"action=Encrypt&UserName=a&Password=b", ""},
+    };
+    const auto settings = store::live::All();
+    const auto refuses = [&](const Reply& reply) {
+        const bool refused = reply.text == kForbidden;
+        EXPECT_THAT(bus.Take(), IsEmpty());
+        EXPECT_TRUE(store::live::All() == settings);
+        return refused;
+    };
+    for (const auto& [query, body] : kActs) {
+        EXPECT_TRUE(refuses(link.Send(query, body.empty() ? "" : "application/x-www-form-urlencoded", body)))
+            << query << " " << body;
+    }
+    EXPECT_TRUE(refuses(link.Upload("id=130&id=23", "Config", "config.tgz", "data")));
+    EXPECT_TRUE(refuses(link.PostFile(kFirmware, "&Operation=Upgrade&", "image.rom", "data")));
+    EXPECT_EQ(GetCommonDataControl()->GetPingDestination(), "");
+    EXPECT_EQ(CIPCMsgAction::s_iRebootCheck, RebootCheck::Idle);
+
+    // Guesses that a page elsewhere has the browser send count for nothing.
+    stranger.script = false;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(refuses(stranger.LogIn("admin", "guess")));
+        EXPECT_TRUE(refuses(ChangePassword("admin", "guess")));
+    }
+    stranger.script = true;
+    EXPECT_EQ(stranger.LogIn("admin", "guess")["LoginStatus"], "-1") << "the first failure";
+    EXPECT_FALSE(stranger.LogIn().IsLoginPage());
+
+    // Other systems open the door with their own code. A browser's session then counts for nothing.
+    util::WriteFile("/tmp/selftestd_testing", "");
+    EXPECT_THAT(link.Send("action=OpenDoor&UserName=door&Password=1").text, HasSubstr("Wrong Password"));
+    WriteNumber({Section::Door, 176}, 1);
+    EXPECT_EQ(link.Send("action=OpenDoor&UserName=door&Password=1").text, kForbidden) << "it needs one now";
+    util::Remove("/tmp/selftestd_testing");
+    EXPECT_TRUE(browser.Get(kLift).Has("LiftFloorUrl")) << "the session lives on";
+}
+
+TEST_F(Admission, TheReplySetsTheSessionCookieWhichNoScriptCanRead) {
+    constexpr const char* kFlags = "; Path=/; HttpOnly; SameSite=Strict";
+    const Reply failed = stranger.LogIn("admin", "wrong");
+    EXPECT_THAT(failed.text, Not(HasSubstr("Set-Cookie")));
+
+    const Reply home = stranger.LogIn();
+    EXPECT_THAT(home.text, StartsWith("Set-Cookie: SessionId=" + home["SessionIdNow"] + kFlags + "\r\nContent-Type"));
+    Browser secure;
+    secure.headers = {"HTTPS=on"};
+    const Reply overHttps = secure.LogIn();
+    EXPECT_THAT(overHttps.text,
+                StartsWith("Set-Cookie: SessionId=" + overHttps["SessionIdNow"] + kFlags + "; Secure\r\n"));
+    secure.headers = {"REQUEST_SCHEME=https"};
+    secure.cookies += "; LogOutCookieFlag=1";
+    EXPECT_THAT(secure.Get("id=1").text,
+                StartsWith(std::string("Set-Cookie: SessionId=") + kFlags + "; Secure; Max-Age=0\r\nContent-Type"));
+    stranger.cookies += "; LogOutCookieFlag=1";
+    EXPECT_THAT(stranger.Get("id=1").text,
+                StartsWith(std::string("Set-Cookie: SessionId=") + kFlags + "; Max-Age=0\r\nContent-Type"));
+
+    Browser poller;
+    const Reply poll = poller.Fragment(kFirmware, "divRebootStatus");
+    EXPECT_THAT(poll.text, StartsWith("Set-Cookie: SessionId=" + poll["SessionIdNow"] + kFlags + "\r\n"))
+        << "the session that follows a reboot";
+}
+
+// A page that shows a status asks for it every second or so, on its own.
+TEST_F(Admission, APagesOwnPollsKeepNoSessionAlive) {
+    constexpr const char* kRelays = "id=130&id=1";
+    CHttpSessionManager::GetInstance()->SetMaxInactiveInterval(60);
+    Browser page = browser;
+    page.headers = {"HTTP_X_PAGE_POLL=1"};
+    const auto lives = [](const Browser& who) {
+        return CHttpSessionManager::GetInstance()->IsLoggedIn(who.cookies.substr(sizeof "SessionId"));
+    };
+    AdvanceClock(40);
+    EXPECT_TRUE(page.Fragment(kRelays, "divRelayStatus").Has("RelayStatus_Div"));
+    AdvanceClock(21);
+    Tick(3);
+    EXPECT_FALSE(lives(browser));
+    EXPECT_TRUE(page.Fragment(kRelays, "divRelayStatus").Has("InvalidFlag")) << "the page sees that it ended";
+
+    browser.LogIn();
+    AdvanceClock(40);
+    EXPECT_TRUE(browser.Fragment(kRelays, "divRelayStatus").Has("RelayStatus_Div")) << "what a person asks for";
+    AdvanceClock(21);
+    Tick(3);
+    EXPECT_TRUE(lives(browser));
 }
 
 TEST_F(Admission, StatusPollsGetOneTemporarySessionBetweenLogins) {

@@ -44,9 +44,11 @@ TEST_F(Messages, ActionsAreForwardedAndTheirAnswersTranslated) {
     EXPECT_THAT(bus.Take(), IsEmpty());
 }
 
-TEST_F(Messages, WrongDoorCodesLockTheAddressAsFailedLogInsDo) {
+// A page elsewhere can have a browser load door codes as images, and so they count apart from its log-ins.
+TEST_F(Messages, WrongDoorCodesLockDoorOpeningFromTheAddressAndNothingElse) {
     Browser guesser;
-    guesser.address = "192.0.2.60";
+    Browser admin;
+    guesser.address = admin.address = "192.0.2.60";
     const auto guess = [&](const std::string& code, int answer) {
         return Answered(guesser, "action=OpenDoor&UserName=door&Password=" + code, {answer});
     };
@@ -55,22 +57,25 @@ TEST_F(Messages, WrongDoorCodesLockTheAddressAsFailedLogInsDo) {
     util::Remove("/tmp/selftestd_testing");
     EXPECT_THAT(guess("1111", -1), HasSubstr("Wrong Password")) << "only the phone's answers count";
     EXPECT_THAT(guess("2222", -2), HasSubstr("Error Param"));
-    EXPECT_TRUE(guesser.LogIn("admin", "wrong").IsLoginPage());
-    EXPECT_THAT(guess("3333", -1), HasSubstr("Wrong Password"));
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(admin.LogIn("admin", "wrong").IsLoginPage());
+    EXPECT_THAT(guess("3333", -1), HasSubstr("Wrong Password")) << "failed log-ins are no door codes";
+    EXPECT_FALSE(admin.LogIn().IsLoginPage()) << "nor the other way round";
+    EXPECT_THAT(guess("4444", -1), HasSubstr("Wrong Password")) << "a log-in clears no door code's count";
     bus.Take();
 
     EXPECT_EQ(guesser.Send("action=OpenDoor&UserName=door&Password=right").text,
               "Content-Type: application/json\r\n\r\n{\"retcode\":-1, \"message\":\"Wrong Password\"}");
     EXPECT_THAT(bus.Take(), IsEmpty()) << "nothing is forwarded from a locked address";
-    EXPECT_EQ(guesser.LogIn()["LoginStatus"], "-2");
+    EXPECT_EQ(admin.LogIn("admin", "wrong")["LoginStatus"], "-1") << "the log-in counts afresh";
+    EXPECT_FALSE(admin.LogIn().IsLoginPage()) << "the interface stays open to the address";
     EXPECT_THAT(Answered(browser, "action=OpenDoor&Password=right", {0}), HasSubstr("OK")) << "another address";
 
     AdvanceClock(181);
     EXPECT_THAT(guess("right", 0), HasSubstr("OK"));
-    EXPECT_THAT(guess("4444", -1), HasSubstr("Wrong Password")) << "the lock's time is out of the count";
-    EXPECT_THAT(guess("5555", -1), HasSubstr("Wrong Password"));
-    EXPECT_THAT(guess("right", 0), HasSubstr("OK")) << "an open door clears no count";
+    EXPECT_THAT(guess("5555", -1), HasSubstr("Wrong Password")) << "the lock's time is out of the count";
     EXPECT_THAT(guess("6666", -1), HasSubstr("Wrong Password"));
+    EXPECT_THAT(guess("right", 0), HasSubstr("OK")) << "an open door clears no count";
+    EXPECT_THAT(guess("7777", -1), HasSubstr("Wrong Password"));
     bus.Take();
     EXPECT_THAT(guesser.Send("action=OpenDoor&Password=right").text, HasSubstr("Wrong Password"));
     EXPECT_THAT(bus.Take(), IsEmpty());

@@ -83,6 +83,7 @@ Reply Browser::Send(const std::string& query, const std::string& contentType, st
         "CONTENT_LENGTH=" + std::to_string(std::max(length, body.size())),
     };
     parameters.insert(parameters.end(), headers.begin(), headers.end());
+    if (script) parameters.emplace_back("HTTP_X_REQUESTED_WITH=XMLHttpRequest");
     Environment environment(std::move(parameters));
 
     Reply reply;
@@ -109,7 +110,9 @@ std::string Browser::NumberedQuery(const std::string& path) {
 Reply Browser::LogIn(const std::string& user, const std::string& password) {
     cookies = "UserName=" + fcgiCom::TransForShow(user) + "; Password=" + MD5Encrypt(password);
     Reply reply = Post("id=8", {}, "CreateSession");
-    cookies = reply.Has("SessionIdNow") ? "SessionId=" + reply["SessionIdNow"] : "";
+    constexpr std::string_view kCookie = "Set-Cookie: SessionId=";
+    const size_t start = reply.text.starts_with(kCookie) ? kCookie.size() : std::string::npos;
+    cookies = start != std::string::npos ? "SessionId=" + reply.text.substr(start, reply.text.find(';') - start) : "";
     return reply;
 }
 

@@ -25,7 +25,7 @@ class Browser {
 public:
     static constexpr const char* kFirstPassword = "first-password";
 
-    // Keeps the session's cookie when it succeeds.
+    // Keeps the session's cookie, which the reply sets, when it succeeds.
     Reply LogIn(const std::string& user = "admin", const std::string& password = kFirstPassword);
 
     // A page view. The one after a post repeats its request number, and so shows its one-shot results.
@@ -51,6 +51,7 @@ public:
     std::string cookies;
     std::string address = "192.0.2.50";
     std::vector<std::string> headers;  // further parameters, such as "HTTP_SEC_FETCH_SITE=same-origin"
+    bool script = true;                // sends the mark of the interface's own scripts, as they all do
 
 private:
     std::string NumberedQuery(const std::string& path);
