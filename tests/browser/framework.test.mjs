@@ -21,7 +21,7 @@ browserTest('logging in leads to the page that was asked for, and logging out aw
   await page.getByRole('heading', { name: 'Lift control' }).waitFor();
 
   const cookies = await page.context().cookies();
-  assert.deepEqual(cookies.map(({ name, sameSite }) => [name, sameSite]), [['SessionId', 'Strict']]);
+  assert.deepEqual(cookies.map(({ name, sameSite, httpOnly }) => [name, sameSite, httpOnly]), [['SessionId', 'Strict', true]]);
   await page.getByRole('link', { name: 'Status' }).click();
   await page.getByText('Simulated camera').waitFor();
   await page.shot('status');
@@ -90,15 +90,42 @@ browserTest('a save during a call is held back and keeps what was typed', async 
   assert.equal(device.get(51, 257), '10.0.0.9');
 });
 
-browserTest('an expired session leads to the log-in page and back', async ({ page, device }) => {
+browserTest('a save after the session has ended logs in where it stands, and then saves', async ({ page, device }) => {
   await page.open(LIFT);
-  await page.context().addCookies([{ name: 'SessionId', value: 'noLongerKnown000', url: device.url }]);
-
+  const endSession = () => page.context().addCookies([{ name: 'SessionId', value: 'noLongerKnown000', url: device.url }]);
+  await endSession();
   await page.field('ServerIP').fill('10.0.0.9');
   await page.button('Save').click();
-  await page.enterPassword();
-  await page.getByRole('heading', { name: 'Lift control' }).waitFor();
+  const dialog = page.getByRole('dialog', { name: 'Log in' });
+  await dialog.getByText('Your session has ended, and nothing was saved.').waitFor();
   assert.equal(device.get(51, 257), '');
+  await page.shot('session-ended-save');
+  await dialog.getByLabel('User name').fill('admin');
+  await dialog.getByLabel('Password').fill('wrong');
+  await page.button('Log in', dialog).click();
+  await dialog.getByText('Wrong user name or password.').waitFor();
+  await dialog.getByLabel('Password').fill(PASSWORD);
+  assert.equal(await page.told(() => page.button('Log in', dialog).click()), 'Saved.');
+  assert.equal(device.get(51, 257), '10.0.0.9');
+
+  // Cancelled, the log-in leaves what was typed, unsaved.
+  await endSession();
+  await page.field('ServerIP').fill('10.0.0.10');
+  await page.button('Save').click();
+  assert.equal(await page.told(() => page.button('Cancel', dialog).click()), 'Your session has ended, and nothing was saved.');
+  assert.equal(await page.field('ServerIP').inputValue(), '10.0.0.10');
+  await page.button('Save').click();
+  await dialog.getByLabel('User name').fill('admin');
+  await dialog.getByLabel('Password').fill(PASSWORD);
+  assert.equal(await page.told(() => page.button('Log in', dialog).click()), 'Saved.');
+  assert.equal(device.get(51, 257), '10.0.0.10');
+
+  // With nothing typed, the next poll finds the log-in page, which says why and leads back.
+  await page.open('id=130&id=1');
+  await endSession();
+  await page.getByText('Your session has ended: it was idle for too long').waitFor();
+  await page.enterPassword();
+  await page.getByRole('heading', { name: 'Relays' }).waitFor();
 });
 
 browserTest('after a failed upgrade the page offers a reboot, and finds the device again', async ({ page, device }) => {
@@ -147,7 +174,7 @@ browserTest('a page of another site may link to the interface, but acts for nobo
   // What the web server tells of the request's own origin, for browsers that send no Sec-Fetch-Site.
   const client = new Client(device);
   client.cookie = (await page.context().cookies()).map(({ name, value }) => `${name}=${value}`).join('; ');
-  const status = async (path, headers, body) => (await client.send(path, body, headers)).status;
+  const status = async (path, headers, body) => (await client.send(path, body, { 'x-requested-with': 'XMLHttpRequest', ...headers })).status;
   for (const [origin, expected] of [[device.url, 200], [`http://127.0.0.1:${device.port + 1}`, 403], ['null', 403]]) {
     assert.equal(await status(`/manage/?${LIFT}&RefRand=7`, { origin }, 'Operation=Submit&cServerIP=10.0.0.1'), expected, origin);
   }
@@ -171,7 +198,71 @@ browserTest('a page of another site may link to the interface, but acts for nobo
   assert.ok(readFileSync(await (await download).path()).length > 0);
 });
 
-browserTest('wrong door codes lock the address for door opening and log-in alike', async ({ page, device }) => {
+// Browsers keep cookies apart by host, not by port, and a link opened from a mail program comes from no page at all.
+browserTest('a page on another port of the address cannot reboot, read the cookie or lock the admin out', async ({ page, device }) => {
+  device.ctl('set', 51, 175, 1, 51, 177, 'door', 51, 178, '2468');
+  const phone = device.pidOf('phone');
+  const manage = `${device.url}/manage/`;
+  const guesses = [1, 2, 3];
+  const site = createServer((request, response) => {
+    if (request.url === '/go') {
+      response.writeHead(302, { location: `${manage}?id=6&id=1&Operation=GetDivContent&DivName=divReboot` });
+      return response.end();
+    }
+    response.setHeader('content-type', 'text/html');
+    response.end(`<!DOCTYPE html><a href="/go" target="_blank">Open</a>
+      ${guesses.map((n) => `<form method="post" action="${manage}?id=7&id=1&RefRand=${n}">
+        <input name="Operation" value="ModifyPwd"><input name="cUserName" value="admin">
+        <input name="cCurrentPasswd" value="guess${n}"><input name="cNewPasswd" value="taken-over${n}"></form>`).join('')}
+      ${request.url === '/codes' ? guesses.map((n) => `<img src="${manage}?action=OpenDoor&UserName=door&Password=111${n}">`).join('') : ''}`);
+  });
+  site.listen(0, '127.0.0.1');
+  await once(site, 'listening');
+  const other = `http://127.0.0.1:${site.address().port}`;
+  const context = page.context();
+  const answered = (address, status) => context.waitForEvent('response', (response) => response.url().includes(address) && response.status() === status);
+  try {
+    const hostile = await context.newPage();
+    await hostile.goto(`${other}/`);
+    assert.equal(await hostile.evaluate(() => document.cookie), '', 'the session cookie is the device\'s alone');
+
+    // As a link from a mail program opens it, and as one of the page's own links.
+    const fromNowhere = await context.newPage();
+    const reply = answered('DivName=divReboot', 403);
+    // Chromium shows a page of its own for an empty refusal.
+    await fromNowhere.goto(`${other}/go`).catch(() => {});
+    assert.equal(await (await reply).request().headerValue('sec-fetch-site'), 'none');
+    const refused = answered('DivName=divReboot', 403);
+    await hostile.getByRole('link', { name: 'Open' }).click();
+    await refused;
+    await page.open(LIFT);
+    await page.getByRole('heading', { name: 'Lift control' }).waitFor();
+
+    // Guesses sent while the admin is logged out count for nothing; door codes count for door opening alone.
+    await page.button('Log out').click();
+    await page.locator('#login').waitFor();
+    for (const n of guesses) {
+      const guess = answered(`?id=7&id=1&RefRand=${n}`, 403);
+      const tab = await context.newPage();
+      await tab.goto(`${other}/`);
+      // The page goes with its form.
+      await tab.evaluate((i) => document.forms[i].submit(), n - 1).catch(() => {});
+      await guess;
+    }
+    // The device's answers are no images: the page's load waits for them all the same.
+    await hostile.goto(`${other}/codes`);
+    await page.enterPassword();
+    await page.locator('body.ready #menu').waitFor({ state: 'attached' });
+    const client = new Client(device);
+    const open = async (code) => JSON.parse((await client.send(`/manage/?action=OpenDoor&UserName=door&Password=${code}`)).body).message;
+    assert.equal(await open('2468'), 'Wrong Password', 'door opening is locked');
+    assert.equal(device.pidOf('phone'), phone, 'the device did not reboot');
+  } finally {
+    site.close();
+  }
+});
+
+browserTest('wrong door codes lock the address for door opening, and not for the log-in', async ({ page, device }) => {
   device.ctl('set', 51, 175, 1, 51, 177, 'door', 51, 178, '2468');
   const watch = spawn(join(ROOT, 'ctl'), ['--state', device.state, 'watch']);
   let seen = '';
@@ -188,7 +279,8 @@ browserTest('wrong door codes lock the address for door opening and log-in alike
 
     await page.button('Log out').click();
     await page.enterPassword();
-    await page.getByText('Too many failed attempts').waitFor();
+    await page.locator('body.ready #menu').waitFor({ state: 'attached' });
+    assert.equal(await open('2468'), 'Wrong Password', 'a log-in clears no door code');
     assert.equal(forwarded().length, 4, 'nothing more was forwarded');
   } finally {
     watch.kill();

@@ -1,6 +1,7 @@
 // What every page does: show its values, save its forms, and say what came of it. See docs/pages.md.
-import { PATH, addressOf, newRequestNumber, parseReply, request, requestText, setCookie, valuesOf } from './device.js';
+import { PATH, addressOf, escapeText, newRequestNumber, parseReply, request, requestText, setCookie, valuesOf } from './device.js';
 import { checkFields, checkWhileTyping, fieldsOf, fieldsToPost, fillForm, isChanged, offerToRemove, pairOf, settle, valueOf } from './fields.js';
+import { md5 } from './md5.js';
 import { $, $$, ask, busy, button, el, notify, showProgress, sleep, t, translate } from './ui.js';
 
 const NEEDS_REBOOT = 100;
@@ -33,16 +34,102 @@ const settingsForms = () => $$('form[data-settings]');
 const isUnsaved = (form) => fieldsOf(form).some(isChanged);
 export const hasUnsavedChanges = () => settingsForms().some(isUnsaved);
 
+let left = false;
+
 /** Loads a page, or this one again, without a warning about unsaved changes. Never resolves. */
 export function leave(address) {
   leaving = true;
-  if (address) location.assign(address);
-  else location.reload();
+  // Several requests may find the same reason to go; a second load would start the next page again.
+  if (!left) {
+    left = true;
+    if (address) location.assign(address);
+    else location.reload();
+  }
   return new Promise(() => {});
 }
 
-/** A reply for a browser without a session leads to the log-in page, which then comes back here. */
-const loggedIn = (reply) => ('LoginStatus' in reply || 'InvalidFlag' in reply ? leave() : reply);
+const REFUSALS = {
+  '-1': 'Wrong user name or password.',
+  '-2': 'Too many failed attempts. Wait three minutes without trying, then log in again.',
+};
+/** Marks the page's own timed status requests, which keep no session alive. */
+const POLL = { 'X-Page-Poll': '1' };
+const ENDED = 'sessionEnded';
+
+/**
+ * Logs in with the cookies that the device reads once; its reply sets the session's own cookie, which no script sees.
+ * Resolves to the reply's values, with SessionIdNow when it worked.
+ */
+export async function logIn(user, password) {
+  setCookie('UserName', escapeText(user));
+  setCookie('Password', password && md5(password));
+  setCookie('LogOutCookieFlag');
+  const reply = await request(addressOf('id=8'), [['Operation', 'CreateSession']]).catch(() => ({}));
+  ['UserName', 'Password'].forEach((name) => setCookie(name));
+  if (reply.SessionIdNow) sessionStorage.removeItem(ENDED);
+  return reply;
+}
+
+export const refusalOf = (reply) => t(REFUSALS[reply.LoginStatus] ?? 'The door station did not answer.');
+
+/** Why the log-in page is shown, when a page of this tab found its session ended. */
+export const whySessionEnded = () =>
+  sessionStorage.getItem(ENDED) ? t('Your session has ended: it was idle for too long, or logged out elsewhere. Log in again.') : '';
+
+const sessionEnded = (reply) => 'LoginStatus' in reply || 'InvalidFlag' in reply;
+
+/** Resolves to whether the user logged in again, in a dialog over the page. */
+function logInHere(saving) {
+  const user = el('input', { name: 'user', autocomplete: 'username', autocapitalize: 'none', required: true });
+  const password = el('input', { name: 'password', type: 'password', autocomplete: 'current-password' });
+  const refusal = el('p', { className: 'error', role: 'alert' });
+  const submit = el('button', { className: 'primary' }, t('Log in'));
+  const why = saving
+    ? t('Your session has ended, and nothing was saved. Log in again to save what you typed.')
+    : t('Your session has ended. Log in again to go on; what you typed stays.');
+  const form = el('form', {}, el('p', {}, why), el('label', {}, t('User name'), ' ', user), el('label', {}, t('Password'), ' ', password),
+    refusal, el('div', { className: 'actions' }, button('Cancel', () => dialog.close()), submit));
+  const dialog = el('dialog', { ariaLabel: t('Log in') }, form);
+  form.onsubmit = (event) => {
+    event.preventDefault();
+    refusal.textContent = '';
+    busy(async () => {
+      const reply = await logIn(user.value, password.value);
+      if (reply.SessionIdNow) return dialog.close('in');
+      refusal.textContent = refusalOf(reply);
+      password.select();
+    }, submit);
+  };
+  document.body.append(dialog);
+  dialog.showModal();
+  return new Promise((done) => dialog.addEventListener('close', () => {
+    dialog.remove();
+    done(dialog.returnValue === 'in');
+  }));
+}
+
+let renewal = null;
+let declined = false;
+
+/**
+ * Sends a request of the page, and resolves to the reply's values. When the session has ended, work at stake stays
+ * where it is and the request goes again after a log-in in place: a save (`keep`), or changes that have been typed.
+ * Without any, the log-in page says why, and comes back here. Null when the user would rather not log in now.
+ */
+async function withSession(send, keep = false) {
+  for (;;) {
+    const reply = await send();
+    if (!sessionEnded(reply)) return reply;
+    if (!keep && !hasUnsavedChanges()) {
+      sessionStorage.setItem(ENDED, '1');
+      return leave();
+    }
+    if (!keep && declined) return null;
+    renewal ??= logInHere(keep).finally(() => (renewal = null));
+    declined = !(await renewal);
+    if (declined) return null;
+  }
+}
 
 const noAnswer = (error) => t('The door station did not answer ({0}).', error.message);
 
@@ -66,8 +153,8 @@ function markUnsaved() {
 
 /** Reads the page's values again and shows them. What has been typed stays, unless it is among the `saved` fields. */
 export async function refresh(number, saved = () => []) {
-  const reply = await loggedIn(await request(addressOf(PATH, number)));
-  if ('PhoneUsing' in reply) return;
+  const reply = await withSession(() => request(addressOf(PATH, number)));
+  if (!reply || 'PhoneUsing' in reply) return;
   for (const key of Object.keys(values)) delete values[key];
   Object.assign(values, reply);
   saved().forEach(settle);
@@ -94,10 +181,11 @@ export async function transact(send, { success = 'Saved.', saved = () => [], con
     const number = newRequestNumber();
     let reply;
     try {
-      reply = await loggedIn(await send(addressOf(PATH, number)));
+      reply = await withSession(() => send(addressOf(PATH, number)), true);
     } catch (error) {
       return { ok: false, text: noAnswer(error) };
     }
+    if (!reply) return { ok: false, text: t('Your session has ended, and nothing was saved.') };
     if (!('UploadFileResult' in reply)) return { ok: false, text: t(HELD_BACK[reply.PhoneUsing] ?? HELD_BACK[1]) };
 
     const result = Number(reply.UploadFileResult);
@@ -118,16 +206,18 @@ export async function transact(send, { success = 'Saved.', saved = () => [], con
 /** Posts [name, value] pairs. `success` is what to say when all is well: "" for nothing. */
 export const submit = (pairs, options) => transact((address) => request(address, [['Operation', 'Submit'], ...pairs]), options);
 
-export const fragmentText = (name, { path = PATH, pairs = [] } = {}) =>
-  requestText(addressOf(path), [['Operation', 'GetDivContent'], ['DivName', name], ...pairs]);
+/** `poll` marks one of the page's own timed requests, which no one asked for. */
+export const fragmentText = (name, { path = PATH, pairs = [], poll = false } = {}) =>
+  requestText(addressOf(path), [['Operation', 'GetDivContent'], ['DivName', name], ...pairs], poll ? { headers: POLL } : {});
 
 /** A fragment's values. Resolves to null, having said why, when the device is busy or does not answer. */
 export async function fragment(name, { quiet = false, ...options } = {}) {
   let complaint;
   try {
-    const reply = await loggedIn(parseReply(await fragmentText(name, options)));
-    if (!reply.PhoneUse_Div && !('PhoneUsing' in reply)) return reply;
-    complaint = t('The door station is busy with a call, provisioning or an upgrade. Try again when that has ended.');
+    const reply = await withSession(async () => parseReply(await fragmentText(name, options)));
+    if (!reply) complaint = t('Your session has ended. Log in again to go on.');
+    else if (!reply.PhoneUse_Div && !('PhoneUsing' in reply)) return reply;
+    else complaint = t('The door station is busy with a call, provisioning or an upgrade. Try again when that has ended.');
   } catch (error) {
     complaint = noAnswer(error);
   }
@@ -138,7 +228,7 @@ export async function fragment(name, { quiet = false, ...options } = {}) {
 /** Hands `use` a fragment again and again while the page is in view, until `use` returns false. */
 export async function poll(name, use, { interval = 1000 } = {}) {
   for (;; await sleep(interval)) {
-    const reply = !document.hidden && (await fragment(name, { quiet: true }));
+    const reply = !document.hidden && (await fragment(name, { quiet: true, poll: true }));
     if (reply && use(reply) === false) return;
   }
 }
@@ -157,7 +247,7 @@ export async function awaitRestart(text = t('The door station is restarting…')
 
 export async function reboot() {
   try {
-    await loggedIn(await request(addressOf('id=9'), [['Operation', 'ForceReboot']]));
+    if (!(await withSession(() => request(addressOf('id=9'), [['Operation', 'ForceReboot']])))) return undefined;
   } catch (error) {
     return notify(noAnswer(error), false);
   }
@@ -208,8 +298,9 @@ function setUpMenu() {
   $('#log-out').onclick = async () => {
     if (hasUnsavedChanges() && !(await ask(t('Log out without saving your changes?'), 'Log out'))) return;
     setCookie('LogOutCookieFlag', '1');
+    // The reply takes away the session's cookie.
     await request(addressOf('id=8')).catch(() => {});
-    for (const name of ['LogOutCookieFlag', 'SessionId']) setCookie(name);
+    setCookie('LogOutCookieFlag');
     leave('?id=1');
   };
 }

@@ -18,7 +18,7 @@ const FAILED_STATE = '3'; // of the phone-in-use page
 async function upgraderAnswer() {
   for (;;) {
     await sleep(500);
-    const reply = await fragment('divUpgradeStatus', { quiet: true });
+    const reply = await fragment('divUpgradeStatus', { quiet: true, poll: true });
     if (!reply) return null;
     if (!['2', '3', '4'].includes(reply.Status_Div)) return reply.Status_Div;
   }
