@@ -1,7 +1,6 @@
 // What every page does: show its values, save its forms, and say what came of it. See docs/pages.md.
-import { PATH, addressOf, escapeText, newRequestNumber, parseReply, request, requestText, setCookie, valuesOf } from './device.js';
+import { PATH, addressOf, newRequestNumber, parseReply, request, requestText, setCookie, valuesOf } from './device.js';
 import { checkFields, checkWhileTyping, fieldsOf, fieldsToPost, fillForm, isChanged, offerToRemove, pairOf, settle, valueOf } from './fields.js';
-import { md5 } from './md5.js';
 import { $, $$, ask, busy, button, el, notify, showProgress, sleep, t, translate } from './ui.js';
 
 const NEEDS_REBOOT = 100;
@@ -48,65 +47,12 @@ export function leave(address) {
   return new Promise(() => {});
 }
 
-const REFUSALS = {
-  '-1': 'Wrong user name or password.',
-  '-2': 'Too many failed attempts. Wait three minutes without trying, then log in again.',
-};
 /** Marks the page's own timed status requests, which keep no session alive. */
 const POLL = { 'X-Page-Poll': '1' };
-const ENDED = 'sessionEnded';
-
-/**
- * Logs in with the cookies that the device reads once; its reply sets the session's own cookie, which no script sees.
- * Resolves to the reply's values, with SessionIdNow when it worked.
- */
-export async function logIn(user, password) {
-  setCookie('UserName', escapeText(user));
-  setCookie('Password', password && md5(password));
-  setCookie('LogOutCookieFlag');
-  const reply = await request(addressOf('id=8'), [['Operation', 'CreateSession']]).catch(() => ({}));
-  ['UserName', 'Password'].forEach((name) => setCookie(name));
-  if (reply.SessionIdNow) sessionStorage.removeItem(ENDED);
-  return reply;
-}
-
-export const refusalOf = (reply) => t(REFUSALS[reply.LoginStatus] ?? 'The door station did not answer.');
-
-/** Why the log-in page is shown, when a page of this tab found its session ended. */
-export const whySessionEnded = () =>
-  sessionStorage.getItem(ENDED) ? t('Your session has ended: it was idle for too long, or logged out elsewhere. Log in again.') : '';
 
 const sessionEnded = (reply) => 'LoginStatus' in reply || 'InvalidFlag' in reply;
-
-/** Resolves to whether the user logged in again, in a dialog over the page. */
-function logInHere(saving) {
-  const user = el('input', { name: 'user', autocomplete: 'username', autocapitalize: 'none', required: true });
-  const password = el('input', { name: 'password', type: 'password', autocomplete: 'current-password' });
-  const refusal = el('p', { className: 'error', role: 'alert' });
-  const submit = el('button', { className: 'primary' }, t('Log in'));
-  const why = saving
-    ? t('Your session has ended, and nothing was saved. Log in again to save what you typed.')
-    : t('Your session has ended. Log in again to go on; what you typed stays.');
-  const form = el('form', {}, el('p', {}, why), el('label', {}, t('User name'), ' ', user), el('label', {}, t('Password'), ' ', password),
-    refusal, el('div', { className: 'actions' }, button('Cancel', () => dialog.close()), submit));
-  const dialog = el('dialog', { ariaLabel: t('Log in') }, form);
-  form.onsubmit = (event) => {
-    event.preventDefault();
-    refusal.textContent = '';
-    busy(async () => {
-      const reply = await logIn(user.value, password.value);
-      if (reply.SessionIdNow) return dialog.close('in');
-      refusal.textContent = refusalOf(reply);
-      password.select();
-    }, submit);
-  };
-  document.body.append(dialog);
-  dialog.showModal();
-  return new Promise((done) => dialog.addEventListener('close', () => {
-    dialog.remove();
-    done(dialog.returnValue === 'in');
-  }));
-}
+// Most pages never need it.
+const session = () => import('./session.js');
 
 let renewal = null;
 let declined = false;
@@ -121,11 +67,11 @@ async function withSession(send, keep = false) {
     const reply = await send();
     if (!sessionEnded(reply)) return reply;
     if (!keep && !hasUnsavedChanges()) {
-      sessionStorage.setItem(ENDED, '1');
+      (await session()).noteSessionEnded();
       return leave();
     }
     if (!keep && declined) return null;
-    renewal ??= logInHere(keep).finally(() => (renewal = null));
+    renewal ??= session().then(({ logInHere }) => logInHere(keep)).finally(() => (renewal = null));
     declined = !(await renewal);
     if (declined) return null;
   }

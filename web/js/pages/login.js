@@ -1,6 +1,7 @@
 import { PATH, addressOf, cellsOf, request } from '../device.js';
 import { checkFields, checkWhileTyping, fieldsOf } from '../fields.js';
-import { leave, logIn, refusalOf, values, whySessionEnded } from '../page.js';
+import { leave, values } from '../page.js';
+import { logIn, refusalOf, whySessionEnded } from '../session.js';
 import { $, busy, setOptions } from '../ui.js';
 
 const form = $('#login');

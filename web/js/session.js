@@ -1,0 +1,62 @@
+// Logging in: on the log-in page, and in place over a page whose session has ended.
+import { addressOf, escapeText, request, setCookie } from './device.js';
+import { md5 } from './md5.js';
+import { busy, button, el, t } from './ui.js';
+
+const REFUSALS = {
+  '-1': 'Wrong user name or password.',
+  '-2': 'Too many failed attempts. Wait three minutes without trying, then log in again.',
+};
+const ENDED = 'sessionEnded';
+
+/**
+ * Logs in with the cookies that the device reads once; its reply sets the session's own cookie, which no script sees.
+ * Resolves to the reply's values, with SessionIdNow when it worked.
+ */
+export async function logIn(user, password) {
+  setCookie('UserName', escapeText(user));
+  setCookie('Password', password && md5(password));
+  setCookie('LogOutCookieFlag');
+  const reply = await request(addressOf('id=8'), [['Operation', 'CreateSession']]).catch(() => ({}));
+  ['UserName', 'Password'].forEach((name) => setCookie(name));
+  if (reply.SessionIdNow) sessionStorage.removeItem(ENDED);
+  return reply;
+}
+
+export const refusalOf = (reply) => t(REFUSALS[reply.LoginStatus] ?? 'The door station did not answer.');
+
+export const noteSessionEnded = () => sessionStorage.setItem(ENDED, '1');
+
+/** Why the log-in page is shown, when a page of this tab found its session ended. */
+export const whySessionEnded = () =>
+  sessionStorage.getItem(ENDED) ? t('Your session has ended: it was idle for too long, or logged out elsewhere. Log in again.') : '';
+
+/** Resolves to whether the user logged in again, in a dialog over the page. */
+export function logInHere(saving) {
+  const user = el('input', { name: 'user', autocomplete: 'username', autocapitalize: 'none', required: true });
+  const password = el('input', { name: 'password', type: 'password', autocomplete: 'current-password' });
+  const refusal = el('p', { className: 'error', role: 'alert' });
+  const submit = el('button', { className: 'primary' }, t('Log in'));
+  const why = saving
+    ? t('Your session has ended, and nothing was saved. Log in again to save what you typed.')
+    : t('Your session has ended. Log in again to go on; what you typed stays.');
+  const form = el('form', {}, el('p', {}, why), el('label', {}, t('User name'), ' ', user), el('label', {}, t('Password'), ' ', password),
+    refusal, el('div', { className: 'actions' }, button('Cancel', () => dialog.close()), submit));
+  const dialog = el('dialog', { ariaLabel: t('Log in') }, form);
+  form.onsubmit = (event) => {
+    event.preventDefault();
+    refusal.textContent = '';
+    busy(async () => {
+      const reply = await logIn(user.value, password.value);
+      if (reply.SessionIdNow) return dialog.close('in');
+      refusal.textContent = refusalOf(reply);
+      password.select();
+    }, submit);
+  };
+  document.body.append(dialog);
+  dialog.showModal();
+  return new Promise((done) => dialog.addEventListener('close', () => {
+    dialog.remove();
+    done(dialog.returnValue === 'in');
+  }));
+}
