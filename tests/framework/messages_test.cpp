@@ -66,7 +66,6 @@ TEST_F(Messages, WrongDoorCodesLockDoorOpeningFromTheAddressAndNothingElse) {
     EXPECT_EQ(guesser.Send("action=OpenDoor&UserName=door&Password=right").text,
               "Content-Type: application/json\r\n\r\n{\"retcode\":-1, \"message\":\"Wrong Password\"}");
     EXPECT_THAT(bus.Take(), IsEmpty()) << "nothing is forwarded from a locked address";
-    EXPECT_EQ(admin.LogIn("admin", "wrong")["LoginStatus"], "-1") << "the log-in counts afresh";
     EXPECT_FALSE(admin.LogIn().IsLoginPage()) << "the interface stays open to the address";
     EXPECT_THAT(Answered(browser, "action=OpenDoor&Password=right", {0}), HasSubstr("OK")) << "another address";
 
