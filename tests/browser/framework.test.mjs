@@ -235,6 +235,12 @@ browserTest('a page on another port of the address cannot reboot, read the cooki
     const refused = answered('DivName=divReboot', 403);
     await hostile.getByRole('link', { name: 'Open' }).click();
     await refused;
+    // Nor may its script add the mark: the device allows no other origin to.
+    const marked = await hostile.evaluate((address) => fetch(address, {
+      method: 'POST', credentials: 'include', headers: { 'X-Requested-With': 'XMLHttpRequest', 'Content-Type': 'application/x-www-form-urlencoded' },
+      body: 'Operation=GetDivContent&DivName=divReboot',
+    }).then(() => 'sent', () => 'blocked'), `${manage}?id=6&id=1`);
+    assert.equal(marked, 'blocked');
     await page.open(LIFT);
     await page.getByRole('heading', { name: 'Lift control' }).waitFor();
 
