@@ -12,7 +12,6 @@ constexpr Address kFavoriteName{Section::Features, 144};
 constexpr Address kFavoriteNumber{Section::Features, 160};
 constexpr Address kFavoriteLine{Section::Features, 176};
 
-constexpr const char* kStagedContacts = "/tmp/tmpContact.xml";
 constexpr const char* kCsvExport = "/tmp/Contact.csv";
 constexpr const char* kXmlLeftOver = "/tmp/Contact.xml";
 constexpr const char* kContactsArchive = "PhoneContacts.tgz";
@@ -147,18 +146,12 @@ void CPhoneBookModel::DeletePhoto(const std::string& value) {
 }
 
 int CPhoneBookModel::SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) {
-    std::optional<StagedUpload> staged;
-    if (kind == "Contacts" && util::HasExtension(fileName, ".xml")) staged.emplace(kStagedContacts, data);
-    if (!staged || !*staged) {
+    if (kind != "Contacts" || !util::HasExtension(fileName, ".xml")) {
         rl_log_err("CPhoneBookModel::%s SaveUpToTmp Failed", __func__);
         return m_importContact = imported::kRefused;
     }
-    if (cfg_upload_contact(staged->Path().c_str()) != 0) {
+    if (!ReplaceLiveList(kContactFile, data, cfg_upload_contact)) {
         rl_log_err("%s, Contact file is invalid", __func__);
-        return m_importContact = imported::kRefused;
-    }
-    if (!ReplaceLiveFile(kContactFile, data)) {
-        rl_log_err("%s, Contact file could not be installed", __func__);
         return m_importContact = imported::kRefused;
     }
     rl_log_info("CPhoneBookModel::%s SaveUpToTmp Success", __func__);

@@ -12,7 +12,6 @@ enum RuleGroup { kReplace = 0, kDialNow = 1 };  // any other is block-out
 
 constexpr int kReplaceRulesPerPage = 10;
 constexpr int kUploadDone = 1;
-constexpr const char* kStagedRules = "/tmp/DialReplace.xml";
 
 constexpr PageItem kItems[] = {
     {"AreaCodeCode", {Section::AreaCode, 0}},       {"AreaCodeMinLength", {Section::AreaCode, 2}},
@@ -155,13 +154,8 @@ public:
             rl_log_err("CPhoneDialPlanModel::%s upload type error", __func__);
             return m_dialRuleResult = result::kFailed;
         }
-        const StagedUpload staged(kStagedRules, data);
-        if (!staged) {
-            rl_log_err("CPhoneDialPlanModel::%s SaveUpToTmp Failed", __func__);
-            return m_dialRuleResult = result::kFailed;
-        }
         // A file that the store could not read, or a failed copy, would leave the device without rules.
-        if (cfg_check_dialreplace_file(staged.Path().c_str()) != 0 || !ReplaceLiveFile(kDialReplaceFile, data)) {
+        if (!ReplaceLiveList(kDialReplaceFile, data, cfg_check_dialreplace_file)) {
             rl_log_err("CPhoneDialPlanModel::%s rule file refused", __func__);
             return m_dialRuleResult = result::kFailed;
         }

@@ -87,7 +87,7 @@ int cfg_export_private_doorkey_xml(const char* path);
 // none: the number of keys imported (0 or more), else CFG_KEY_LIST_FULL, or -1 for a file that cannot be understood.
 int cfg_import_ic_doorkey_xml(const char* path);
 int cfg_import_private_doorkey_xml(const char* path);
-// 0 when the file could be the list itself.
+// 0 when the file could be the list itself: one that the store reads whole, of at most CFG_MAX_DOOR_KEYS keys.
 int cfg_check_ic_doorkey_xml(const char* path);
 int cfg_check_private_doorkey_xml(const char* path);
 
@@ -103,6 +103,6 @@ int cfg_sort_ic_history();
 int cfg_add_ic_history(const DOOR_HISTORY_DATA_T* entry);
 int cfg_del_ic_history(int id);
 int cfg_clear_ic_history();
-// 0 when the file could be the history itself.
+// 0 when the file could be the history itself: one that the store reads whole, of at most CFG_MAX_HISTORY entries.
 int cfg_check_ic_history_xml(const char* path);
 }

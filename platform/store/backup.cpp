@@ -188,7 +188,7 @@ int cfg_import_config(const char* path) {
     const util::Scratch unpacked = util::Scratch::FolderBeside(store::kStagedImport);
     const auto archive = scratch ? store::PlainArchive(path, scratch) : std::nullopt;
     const std::string folder = unpacked / "config";
-    if (!archive || !unpacked || !util::UnpackArchive(*archive, unpacked.Path()) ||
+    if (!archive || !unpacked || !util::UnpackArchive(*archive, unpacked.Path(), util::kPrivateFile) ||
         !store::IsSoundDatabase(folder + "/" + store::kDatabaseName)) {
         rl_log_err("store: the imported configuration is no export of a door station");
         return -1;
