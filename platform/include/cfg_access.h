@@ -37,6 +37,9 @@ extern "C" {
 // ---- Door users, in the order of their store ids
 
 enum { CFG_MAX_USERS = 20000 };
+// What the lists of a user's PINs and cards put between the codes, so that no code may hold one: a record or a file
+// with such a code is refused with -1.
+constexpr const char* kUserCodeSeparators = ";,";
 // Search types. Any other searches the user id and the name together.
 enum { CFG_SEARCH_NAME = 0, CFG_SEARCH_USER_ID = 1, CFG_SEARCH_PIN = 2, CFG_SEARCH_CARD = 3 };
 
