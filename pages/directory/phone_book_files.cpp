@@ -39,14 +39,12 @@ void CPhoneBookModel::MoveToBlackList(const std::string& value) {
     m_contactSearchWord.clear();
     // Only contacts are moved there: the ids of the other lists name slots or blacklist entries.
     const bool fromContacts = !ShowsExactly(shown::kFavorites) && !ShowsExactly(shown::kBlackList);
-    MoveEach(fromContacts ? value : "", fromContacts,
-             {cfg_mov_contact_data, "to", CFG_BLACKLIST_FULL, added::kBlacklistFull});
+    MoveEach(fromContacts ? value : "", fromContacts, {cfg_mov_contact_data, "to"});
 }
 
 void CPhoneBookModel::MoveFromBlackList(const std::string& value) {
     const bool fromBlacklist = ShowsExactly(shown::kBlackList);
-    MoveEach(fromBlacklist ? value : "", fromBlacklist,
-             {cfg_mov_black_data, "from", CFG_CONTACTS_FULL, added::kContactsFull});
+    MoveEach(fromBlacklist ? value : "", fromBlacklist, {cfg_mov_black_data, "from"});
 }
 
 void CPhoneBookModel::MoveEach(const std::string& ids, bool allowed, const Move& move) {
@@ -63,12 +61,7 @@ void CPhoneBookModel::MoveEach(const std::string& ids, bool allowed, const Move&
     if (results.empty()) return;
     // Of several moves, one that was refused is told, even when others went through after it.
     const auto refused = std::ranges::find_if(results, [](int result) { return result != 0; });
-    if (refused == results.end()) return;
-    if (*refused == move.full) {
-        m_addResult = move.fullResult;
-    } else {
-        NoteStoreResult(*refused);
-    }
+    if (refused != results.end()) NoteStoreResult(*refused);
 }
 
 void CPhoneBookModel::MoveToFavorites(const std::string& value) {
