@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/include/cfg_backup.h"
+#include "platform/include/cfg_dialplan.h"
 #include "platform/include/devctrl.h"
 #include "platform/include/filecrypto.h"
 #include "platform/include/rl.h"
@@ -220,6 +221,11 @@ int cfg_import_config_to_local(const char* path, char* report) {
         return -1;
     }
     for (auto& [address, value] : *settings) value = store::Unescape(value);
+    if (const auto dialNow = settings->find(setting::kDialNowRules);
+        dialNow != settings->end() && !IsDialNowFileName(dialNow->second)) {
+        say("the dial-now rule file's name is refused");
+        return -1;
+    }
     {
         store::Transaction transaction;
         store::WriteSaved(*settings);
