@@ -200,7 +200,7 @@ int cfg_import_config(const char* path) {
         if (store::IsExported(name) || name == store::kDatabaseName) names += name + "\n";
     }
     if (!util::Remove(store::kStagedImport) || !util::ReplaceFolder(folder, store::kStagedImport) ||
-        !util::ReplaceFile(store::ImportMarker(), names)) {
+        !util::ReplaceFile(store::ImportMarker(), names, util::kPrivateFile)) {
         util::Remove(store::ImportMarker());
         return -1;
     }

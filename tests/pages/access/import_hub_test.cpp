@@ -160,6 +160,7 @@ TEST_F(ImportHub, ExportsAndImportsTheWholeConfiguration) {
     EXPECT_EQ(browser.Upload(kPath, "Config", "one.ini", "51 257 = 1").Result(), "-2");
 
     EXPECT_EQ(browser.Upload(kPath, "Config", "backup.TGZ", backup).Result(), "2");
+    EXPECT_EQ(Shell("find /config /nvram -type f ! -perm 600"), "") << "what the boot will put in place";
     ASSERT_TRUE(store::CarryOutImport());  // what the boot that follows does
     EXPECT_THAT(Shell("/app/bin/world dump --saved"), HasSubstr("51\t257\t10.0.0.7\n"));
     EXPECT_EQ(Shell("find /config -type f ! -perm 600"), "") << "the restored files are their owner's alone";
