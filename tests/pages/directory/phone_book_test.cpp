@@ -276,7 +276,7 @@ TEST_F(PhoneBookPage, ImportsOnlyAContactFile) {
         EXPECT_EQ(browser.Get(kPath)["ImportContact"], "3");
     }
     EXPECT_EQ(Names(), "Imported&");
-    EXPECT_FALSE(util::Exists("/tmp/tmpContact.xml"));
+    EXPECT_EQ(Shell("find /tmp -name list.xml"), "") << "no staged upload is left";
 
     // A file that cannot be installed is no success, and the old one stays.
     FillConfig();
