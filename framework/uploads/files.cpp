@@ -29,6 +29,13 @@ int MakeDownload(const std::string& name, const char* removalNote, const auto& w
     return -1;
 }
 
+bool Replace(const std::string& path, std::string_view data, mode_t mode) {
+    const StatusLock lock;
+    if (util::ReplaceFile(path, data, mode)) return true;
+    rl_log_err("cannot replace %s", path.c_str());
+    return false;
+}
+
 }  // namespace
 
 int SaveUpFileToTmp(const std::string& path, std::string_view data) {
@@ -55,12 +62,7 @@ bool UnpackUpload(std::string_view data, const util::Scratch& folder) {
     return folder && archive && util::UnpackArchive(archive.Path(), folder.Path());
 }
 
-bool ReplaceLiveFile(const std::string& path, std::string_view data) {
-    const StatusLock lock;
-    if (util::ReplaceFile(path, data)) return true;
-    rl_log_err("cannot replace %s", path.c_str());
-    return false;
-}
+bool ReplaceLiveFile(const std::string& path, std::string_view data) { return Replace(path, data, util::kSharedFile); }
 
 bool ReplaceLiveList(const std::string& path, std::string_view data, int (*check)(const char* path)) {
     const auto staged = StagedUpload::Named("list.xml", data);
@@ -68,7 +70,7 @@ bool ReplaceLiveList(const std::string& path, std::string_view data, int (*check
         rl_log_err("%s: the store cannot read the new file", path.c_str());
         return false;
     }
-    return ReplaceLiveFile(path, data);
+    return Replace(path, data, util::kPrivateFile);
 }
 
 std::string ExportPacked(const std::string& source, const std::string& name) {

@@ -37,8 +37,9 @@ bool UnpackUpload(std::string_view data, const util::Scratch& folder);
 // Replaces a live file in one step. On failure the old file stays.
 bool ReplaceLiveFile(const std::string& path, std::string_view data);
 
-// The same, but only with a file that the store could read as the list that `path` holds: `check`, one of the store's
-// checks of a list file, answers 0 for the upload, staged.
+// The same with a file of the store's, which is readable for its owner alone as the store's own files are, and only
+// with one that the store could read as the list that `path` holds: `check`, one of the store's checks of a list file,
+// answers 0 for the upload, staged.
 bool ReplaceLiveList(const std::string& path, std::string_view data, int (*check)(const char* path));
 
 constexpr const char* kDownloadFolder = "/tmp/download/";

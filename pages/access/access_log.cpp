@@ -57,13 +57,14 @@ public:
 
 private:
     static int Replace(const std::string& fileName, const std::string& data, const std::string& kind) {
-        const auto upload = StagedImport(kind, fileName, data, "DoorLog", "tmpDoorLog.xml");
-        if (!upload) return kImportFailed;
-        if (cfg_check_ic_history_xml(upload->Path().c_str()) != 0) {
+        if (kind != "DoorLog" || !util::HasExtension(fileName, ".xml")) {
+            rl_log_err("%s Upload Command invalid", "SaveUploadFile");
+            return kImportFailed;
+        }
+        if (!ReplaceLiveList(kHistoryFile, data, cfg_check_ic_history_xml)) {
             rl_log_err("%s, DoorLog file is invalid", "SaveUploadFile");
             return kImportFailed;
         }
-        if (!ReplaceLiveFile(kHistoryFile, data)) return kImportFailed;
         rl_log_info("%s: the access history was replaced", "SaveUploadFile");
         TellPhone(Message::AccessLogChanged);
         return kImported;

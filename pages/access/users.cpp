@@ -78,6 +78,13 @@ public:
     PostedUser(const PostedUser&) = delete;
 
     const USER_DATA_T& Record() const { return m_record; }
+    // Whether a code holds what the lists of codes put between them, which no code may.
+    bool HoldsSeparator() const {
+        const auto holds = [](const USER_KEY_T& code) {
+            return std::strpbrk(code.code, kUserCodeSeparators) != nullptr;
+        };
+        return std::ranges::any_of(m_pins, holds) || std::ranges::any_of(m_cards, holds);
+    }
 
 private:
     // Empty codes are dropped; a field with none but empty ones still gives one empty code.
@@ -275,6 +282,10 @@ private:
         std::string id;
         if (edit) fcgiCom::ParseSplitStr(value, "/", id);
         const PostedUser user(value, edit ? util::ToInt(id) : 0);
+        if (user.HoldsSeparator()) {
+            m_addResult = edit ? kEditFailed : kFailed;
+            return true;
+        }
         if (IsUserIdTaken(user.Record(), edit ? user.Record().id : 0)) {
             m_addResult = kUserIdInUse;
             return false;

@@ -224,10 +224,13 @@ int CPhoneBookModel::SetCfgData(std::string& body) {
 }
 
 void CPhoneBookModel::NoteStoreResult(int result) {
-    if (result == CFG_CONTACT_EXISTS) {
-        m_addResult = added::kNameTaken;
-    } else if (result != 0) {
-        m_addResult = added::kFailed;
+    switch (result) {
+        case 0: break;
+        case CFG_CONTACT_EXISTS: m_addResult = added::kNameTaken; break;
+        case CFG_CONTACTS_FULL: m_addResult = added::kContactsFull; break;
+        case CFG_BLACKLIST_FULL: m_addResult = added::kBlacklistFull; break;
+        case CFG_GROUPS_FULL: m_addResult = added::kGroupsFull; break;
+        default: m_addResult = added::kFailed;
     }
 }
 

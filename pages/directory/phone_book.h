@@ -23,6 +23,7 @@ constexpr int kNameTaken = 1;  // or reserved
 constexpr int kContactsFull = 2;
 constexpr int kBlacklistFull = 3;
 constexpr int kFavoritesFull = 4;
+constexpr int kGroupsFull = 5;
 constexpr int kFailed = -1;
 }  // namespace added
 
@@ -69,8 +70,6 @@ private:
     struct Move {
         int (*call)(int id);
         const char* direction;  // for the log
-        int full;               // the store's result for a full list
-        int fullResult;         // and what the page says then
     };
     void MoveEach(const std::string& ids, bool allowed, const Move& move);
     void DeletePhoto(const std::string& value);

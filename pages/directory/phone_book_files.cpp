@@ -12,7 +12,6 @@ constexpr Address kFavoriteName{Section::Features, 144};
 constexpr Address kFavoriteNumber{Section::Features, 160};
 constexpr Address kFavoriteLine{Section::Features, 176};
 
-constexpr const char* kStagedContacts = "/tmp/tmpContact.xml";
 constexpr const char* kCsvExport = "/tmp/Contact.csv";
 constexpr const char* kXmlLeftOver = "/tmp/Contact.xml";
 constexpr const char* kContactsArchive = "PhoneContacts.tgz";
@@ -40,14 +39,12 @@ void CPhoneBookModel::MoveToBlackList(const std::string& value) {
     m_contactSearchWord.clear();
     // Only contacts are moved there: the ids of the other lists name slots or blacklist entries.
     const bool fromContacts = !ShowsExactly(shown::kFavorites) && !ShowsExactly(shown::kBlackList);
-    MoveEach(fromContacts ? value : "", fromContacts,
-             {cfg_mov_contact_data, "to", CFG_BLACKLIST_FULL, added::kBlacklistFull});
+    MoveEach(fromContacts ? value : "", fromContacts, {cfg_mov_contact_data, "to"});
 }
 
 void CPhoneBookModel::MoveFromBlackList(const std::string& value) {
     const bool fromBlacklist = ShowsExactly(shown::kBlackList);
-    MoveEach(fromBlacklist ? value : "", fromBlacklist,
-             {cfg_mov_black_data, "from", CFG_CONTACTS_FULL, added::kContactsFull});
+    MoveEach(fromBlacklist ? value : "", fromBlacklist, {cfg_mov_black_data, "from"});
 }
 
 void CPhoneBookModel::MoveEach(const std::string& ids, bool allowed, const Move& move) {
@@ -64,12 +61,7 @@ void CPhoneBookModel::MoveEach(const std::string& ids, bool allowed, const Move&
     if (results.empty()) return;
     // Of several moves, one that was refused is told, even when others went through after it.
     const auto refused = std::ranges::find_if(results, [](int result) { return result != 0; });
-    if (refused == results.end()) return;
-    if (*refused == move.full) {
-        m_addResult = move.fullResult;
-    } else {
-        NoteStoreResult(*refused);
-    }
+    if (refused != results.end()) NoteStoreResult(*refused);
 }
 
 void CPhoneBookModel::MoveToFavorites(const std::string& value) {
@@ -147,18 +139,12 @@ void CPhoneBookModel::DeletePhoto(const std::string& value) {
 }
 
 int CPhoneBookModel::SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) {
-    std::optional<StagedUpload> staged;
-    if (kind == "Contacts" && util::HasExtension(fileName, ".xml")) staged.emplace(kStagedContacts, data);
-    if (!staged || !*staged) {
+    if (kind != "Contacts" || !util::HasExtension(fileName, ".xml")) {
         rl_log_err("CPhoneBookModel::%s SaveUpToTmp Failed", __func__);
         return m_importContact = imported::kRefused;
     }
-    if (cfg_upload_contact(staged->Path().c_str()) != 0) {
+    if (!ReplaceLiveList(kContactFile, data, cfg_upload_contact)) {
         rl_log_err("%s, Contact file is invalid", __func__);
-        return m_importContact = imported::kRefused;
-    }
-    if (!ReplaceLiveFile(kContactFile, data)) {
-        rl_log_err("%s, Contact file could not be installed", __func__);
         return m_importContact = imported::kRefused;
     }
     rl_log_info("CPhoneBookModel::%s SaveUpToTmp Success", __func__);

@@ -12,7 +12,6 @@ enum RuleGroup { kReplace = 0, kDialNow = 1 };  // any other is block-out
 
 constexpr int kReplaceRulesPerPage = 10;
 constexpr int kUploadDone = 1;
-constexpr const char* kStagedRules = "/tmp/DialReplace.xml";
 
 constexpr PageItem kItems[] = {
     {"AreaCodeCode", {Section::AreaCode, 0}},       {"AreaCodeMinLength", {Section::AreaCode, 2}},
@@ -21,19 +20,32 @@ constexpr PageItem kItems[] = {
     {"DialNowRules", {Section::Features, 194}},  // the name of a dial-now rule file
     {"DialNowWaitDelay", {Section::Features, 196}}, {"KeyAsSend", {Section::Features, 864}},
 };
-constexpr Address kDialNowRules{Section::Features, 194};
+using setting::kDialNowRules;
 
-// A file of the rule folder that holds no other list.
-bool IsDialNowName(std::string_view name) {
-    if (!util::IsPlainFileName(name)) return false;
-    const std::string path = kDialRuleFolder + std::string(name);
-    return path != kDialReplaceFile && path != kBlockOutFile;
-}
+// While a rename of the dial-now file runs: its old name and its new one, each ended by a line break.
+constexpr const char* kRenameJournal = "/config/Phone/General/DialNowRename";
 
 // The dial-now rules are where the device looks for them: in the file that DialNowRules names. "" when it names none.
 std::string DialNowFile() {
     const std::string name = ReadSetting(kDialNowRules);
-    return IsDialNowName(name) ? kDialRuleFolder + name : "";
+    return IsDialNowFileName(name) ? kDialRuleFolder + name : "";
+}
+
+// Finishes a rename of the dial-now file that a power cut stopped between the file and the setting, so that the
+// setting names the file again. False when the setting could not be saved: the journal then stays for the next try.
+bool FinishRename() {
+    const auto journal = util::ReadFile(kRenameJournal);
+    if (!journal) return true;
+    const std::vector<std::string_view> names = util::Split(*journal, '\n');
+    if (names.size() == 3 && ReadSetting(kDialNowRules) == names[0] &&
+        !util::Exists(kDialRuleFolder + std::string(names[0])) &&
+        util::Exists(kDialRuleFolder + std::string(names[1]))) {
+        rl_log_info("the dial-now rule file was renamed to %s before a power cut", std::string(names[1]).c_str());
+        ChangedSections changed;
+        changed.Set(kDialNowRules, std::string(names[1]));
+        if (changed.Save() != result::kOk) return false;
+    }
+    return util::Remove(kRenameJournal);
 }
 
 // What the page shows of an add or an edit.
@@ -81,7 +93,7 @@ struct Touched {
 
 class CPhoneDialPlanModel : public CModelBase {
 public:
-    CPhoneDialPlanModel() : CModelBase(12, kItems) {}
+    CPhoneDialPlanModel() : CModelBase(12, kItems) { FinishRename(); }
 
     int GetCfgData(PageValueMap& values) override {
         if (m_group == kReplace) {
@@ -117,6 +129,11 @@ public:
                 continue;
             }
             if (name == "cDialNowRules") {
+                if (!IsDialNowFileName(value)) {
+                    rl_log_info("CPhoneDialPlanModel::%s refused the dial-now file %s", __func__, value.c_str());
+                    failed = true;
+                    continue;
+                }
                 m_dialNowPage.TurnTo(0);
                 touched.dialNow = true;
             } else if (name == "cRenameModule") {
@@ -155,13 +172,8 @@ public:
             rl_log_err("CPhoneDialPlanModel::%s upload type error", __func__);
             return m_dialRuleResult = result::kFailed;
         }
-        const StagedUpload staged(kStagedRules, data);
-        if (!staged) {
-            rl_log_err("CPhoneDialPlanModel::%s SaveUpToTmp Failed", __func__);
-            return m_dialRuleResult = result::kFailed;
-        }
         // A file that the store could not read, or a failed copy, would leave the device without rules.
-        if (cfg_check_dialreplace_file(staged.Path().c_str()) != 0 || !ReplaceLiveFile(kDialReplaceFile, data)) {
+        if (!ReplaceLiveList(kDialReplaceFile, data, cfg_check_dialreplace_file)) {
             rl_log_err("CPhoneDialPlanModel::%s rule file refused", __func__);
             return m_dialRuleResult = result::kFailed;
         }
@@ -277,20 +289,31 @@ private:
     }
 
     // The old name, "/", and the new one. Only the file that DialNowRules names is renamed, and the setting follows it.
+    // A journal lets the next boot finish what a power cut stops between the two, so that the saved setting always
+    // names the file.
     static bool RenameDialNowFile(std::string_view names) {
         std::string oldName;
         fcgiCom::ParseSplitStr(names, "/", oldName);
         const std::string newName(names);
-        if (oldName != ReadSetting(kDialNowRules) || !IsDialNowName(oldName) || !IsDialNowName(newName)) {
+        if (!FinishRename() || oldName != ReadSetting(kDialNowRules) || !IsDialNowFileName(oldName) ||
+            !IsDialNowFileName(newName)) {
             rl_log_info("CPhoneDialPlanModel::%s refused %s to %s", __func__, oldName.c_str(), newName.c_str());
             return false;
         }
-        if (cfg_rename_dialnow_file(oldName.c_str(), newName.c_str()) != 0) return false;
+        if (!util::ReplaceFile(kRenameJournal, oldName + "\n" + newName + "\n", util::kPrivateFile)) return false;
+        if (cfg_rename_dialnow_file(oldName.c_str(), newName.c_str()) != 0) {
+            FinishRename();
+            return false;
+        }
         ChangedSections changed;
         changed.Set(kDialNowRules, newName);
-        if (changed.Save() == result::kOk) return true;
-        // The saved setting still names the old file, so the file keeps that name.
-        cfg_rename_dialnow_file(newName.c_str(), oldName.c_str());
+        if (changed.Save() == result::kOk) {
+            util::Remove(kRenameJournal);
+            return true;
+        }
+        // The saved setting still names the old file, so the file keeps that name; if it cannot, the journal has the
+        // setting follow it at the next boot.
+        if (cfg_rename_dialnow_file(newName.c_str(), oldName.c_str()) == 0) util::Remove(kRenameJournal);
         return false;
     }
 

@@ -37,6 +37,9 @@ extern "C" {
 // ---- Door users, in the order of their store ids
 
 enum { CFG_MAX_USERS = 20000 };
+// What the lists of a user's PINs and cards put between the codes, so that no code may hold one: a record or a file
+// with such a code is refused with -1.
+constexpr const char* kUserCodeSeparators = ";,";
 // Search types. Any other searches the user id and the name together.
 enum { CFG_SEARCH_NAME = 0, CFG_SEARCH_USER_ID = 1, CFG_SEARCH_PIN = 2, CFG_SEARCH_CARD = 3 };
 
@@ -87,7 +90,7 @@ int cfg_export_private_doorkey_xml(const char* path);
 // none: the number of keys imported (0 or more), else CFG_KEY_LIST_FULL, or -1 for a file that cannot be understood.
 int cfg_import_ic_doorkey_xml(const char* path);
 int cfg_import_private_doorkey_xml(const char* path);
-// 0 when the file could be the list itself.
+// 0 when the file could be the list itself: one that the store reads whole, of at most CFG_MAX_DOOR_KEYS keys.
 int cfg_check_ic_doorkey_xml(const char* path);
 int cfg_check_private_doorkey_xml(const char* path);
 
@@ -103,6 +106,6 @@ int cfg_sort_ic_history();
 int cfg_add_ic_history(const DOOR_HISTORY_DATA_T* entry);
 int cfg_del_ic_history(int id);
 int cfg_clear_ic_history();
-// 0 when the file could be the history itself.
+// 0 when the file could be the history itself: one that the store reads whole, of at most CFG_MAX_HISTORY entries.
 int cfg_check_ic_history_xml(const char* path);
 }

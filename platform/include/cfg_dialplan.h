@@ -2,12 +2,23 @@
 // says otherwise, a call returns 0, or -1 with nothing changed.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/include/records/dialplan.h"
+#include "platform/include/util/files.h"
 
 constexpr const char* kDialRuleFolder = "/config/Phone/General/DialRule/";
 constexpr const char* kDialReplaceFile = "/config/Phone/General/DialRule/DialReplace.xml";
-constexpr const char* kDialNowFile = "/config/Phone/General/DialRule/DialNow.xml";
 constexpr const char* kBlockOutFile = "/config/Phone/General/DialRule/BlockOut.xml";
+
+// The dial-now rules are in the file of kDialRuleFolder that setting::kDialNowRules names: one that holds no other
+// list. A setting of any other name is refused wherever it is set.
+inline bool IsDialNowFileName(std::string_view name) {
+    if (!util::IsPlainFileName(name)) return false;
+    const std::string path = kDialRuleFolder + std::string(name);
+    return path != kDialReplaceFile && path != kBlockOutFile;
+}
 
 // As many rules as the dial plan page can show.
 constexpr int kMaxDialReplaceRules = 500;

@@ -24,6 +24,7 @@ enum {
     CFG_CONTACT_EXISTS = 7,  // the list already has an entry of that name, or, on a move, the other list has
     CFG_CONTACTS_FULL = 17,
     CFG_BLACKLIST_FULL = 18,
+    CFG_GROUPS_FULL = 19,
 };
 
 // ---- Contacts, in the order of their names
@@ -47,8 +48,8 @@ GROUP_SUMMARY_T* cfg_get_group_summary();
 void cfg_destory_group_summary(GROUP_SUMMARY_T* list);
 // Fills the group whose id is set.
 int cfg_get_group_data(GROUP_DATA_T* group);
-// May refuse with CFG_CONTACT_EXISTS. A renamed group takes its contacts along, and a deleted one leaves them in
-// kDefaultGroup.
+// May refuse with CFG_CONTACT_EXISTS, and an add with CFG_GROUPS_FULL. A renamed group takes its contacts along, and
+// a deleted one leaves them in kDefaultGroup.
 int cfg_add_group_data(const GROUP_DATA_T* group);
 int cfg_mod_group_data(const GROUP_DATA_T* group);
 int cfg_del_group_data(int id);

@@ -68,6 +68,8 @@ constexpr Address kRegistrationState{Section::Status, 32};  // plus the account;
 
 constexpr Address kFactoryResetFlag{Section::Door, 13};  // not 0 from a reset until the first password is changed
 
+constexpr Address kDialNowRules{Section::Features, 194};  // the name of the dial-now rule file: see cfg_dialplan.h
+
 }  // namespace setting
 
 // Any other number means Free too.

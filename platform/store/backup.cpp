@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/include/cfg_backup.h"
+#include "platform/include/cfg_dialplan.h"
 #include "platform/include/devctrl.h"
 #include "platform/include/filecrypto.h"
 #include "platform/include/rl.h"
@@ -188,7 +189,7 @@ int cfg_import_config(const char* path) {
     const util::Scratch unpacked = util::Scratch::FolderBeside(store::kStagedImport);
     const auto archive = scratch ? store::PlainArchive(path, scratch) : std::nullopt;
     const std::string folder = unpacked / "config";
-    if (!archive || !unpacked || !util::UnpackArchive(*archive, unpacked.Path()) ||
+    if (!archive || !unpacked || !util::UnpackArchive(*archive, unpacked.Path(), util::kPrivateFile) ||
         !store::IsSoundDatabase(folder + "/" + store::kDatabaseName)) {
         rl_log_err("store: the imported configuration is no export of a door station");
         return -1;
@@ -199,7 +200,7 @@ int cfg_import_config(const char* path) {
         if (store::IsExported(name) || name == store::kDatabaseName) names += name + "\n";
     }
     if (!util::Remove(store::kStagedImport) || !util::ReplaceFolder(folder, store::kStagedImport) ||
-        !util::ReplaceFile(store::ImportMarker(), names)) {
+        !util::ReplaceFile(store::ImportMarker(), names, util::kPrivateFile)) {
         util::Remove(store::ImportMarker());
         return -1;
     }
@@ -220,6 +221,11 @@ int cfg_import_config_to_local(const char* path, char* report) {
         return -1;
     }
     for (auto& [address, value] : *settings) value = store::Unescape(value);
+    if (const auto dialNow = settings->find(setting::kDialNowRules);
+        dialNow != settings->end() && !IsDialNowFileName(dialNow->second)) {
+        say("the dial-now rule file's name is refused");
+        return -1;
+    }
     {
         store::Transaction transaction;
         store::WriteSaved(*settings);

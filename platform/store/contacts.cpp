@@ -335,7 +335,7 @@ int cfg_add_group_data(const GROUP_DATA_T* group) {
     if (group == nullptr || group->name[0] == '\0' || group->name == std::string_view(kDefaultGroup)) return -1;
     return DirectoryFile().Change([&](Directory& directory) {
         if (NameTaken(directory.groups, group->name)) return static_cast<int>(CFG_CONTACT_EXISTS);
-        if (directory.groups.size() >= kMaxGroups) return -1;
+        if (directory.groups.size() >= kMaxGroups) return static_cast<int>(CFG_GROUPS_FULL);
         GROUP_DATA_T added = *group;
         added.id = FreshId(directory.groups);
         directory.groups.push_back(added);

@@ -1,4 +1,7 @@
 // Dial rules: three lists, each kept in an XML file of its own.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -146,8 +149,12 @@ int cfg_rename_dialnow_file(const char* oldName, const char* newName) {
     const util::FileLock lock = store::LockListFiles();
     const std::string from = kDialRuleFolder + std::string(oldName);
     const std::string to = kDialRuleFolder + std::string(newName);
-    if (!lock || !util::Exists(from) || util::Exists(to)) return -1;
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+    if (!lock || !util::Exists(from) || util::Exists(to) || std::rename(from.c_str(), to.c_str()) != 0) return -1;
+    // Durably as far as it can, before the caller saves the setting that names the file: the file has its new name.
+    if (const util::Descriptor folder(open(kDialRuleFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC)); folder) {
+        fsync(folder.Get());
+    }
+    return 0;
 }
 
 BLOCKOUT_DATA_T* cfg_get_blockout_list() { return Get(g_blockOutRules); }

@@ -150,7 +150,11 @@ int Import(KeyList& list, const char* path) {
     return result == 0 ? static_cast<int>(imported->size()) : result;
 }
 
-int Check(KeyList& list, const char* path) { return path != nullptr && list.Load(path) ? 0 : -1; }
+// A list holds at most CFG_MAX_DOOR_KEYS keys, so that a longer file cannot be one.
+int Check(KeyList& list, const char* path) {
+    const auto keys = path != nullptr ? list.Load(path) : std::nullopt;
+    return keys && std::ssize(*keys) <= CFG_MAX_DOOR_KEYS ? 0 : -1;
+}
 
 }  // namespace
 

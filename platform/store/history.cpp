@@ -73,4 +73,7 @@ int cfg_del_ic_history(int id) {
 
 int cfg_clear_ic_history() { return History().Replace({}); }
 
-int cfg_check_ic_history_xml(const char* path) { return path != nullptr && History().Load(path) ? 0 : -1; }
+int cfg_check_ic_history_xml(const char* path) {
+    const auto entries = path != nullptr ? History().Load(path) : std::nullopt;
+    return entries && std::ssize(*entries) <= CFG_MAX_HISTORY ? 0 : -1;
+}

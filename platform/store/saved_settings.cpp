@@ -113,7 +113,7 @@ bool Boot() {
 }  // namespace store
 
 int cfg_reset_to_factory() {
-    if (!util::ReplaceFile(store::ResetMarker(), "")) return -1;
+    if (!util::ReplaceFile(store::ResetMarker(), "", util::kPrivateFile)) return -1;
     if (devctrl_reboot_safe() == 0) return 0;
     util::Remove(store::ResetMarker());
     return -1;

@@ -1,4 +1,6 @@
 // Door users, with their PINs and cards.
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -185,6 +187,12 @@ int WriteUser(const User& user) {
     return id > 0 && WriteCodes(id, user) ? id : -1;
 }
 
+bool HoldsSeparator(const USER_KEY_T& code) { return std::strpbrk(code.code, kUserCodeSeparators) != nullptr; }
+
+bool HasSeparators(const User& user) {
+    return std::ranges::any_of(user.pins, HoldsSeparator) || std::ranges::any_of(user.cards, HoldsSeparator);
+}
+
 int CheckCodes(const User& user, int self) {
     if (IsTaken(kPin, user.pins, self)) return CFG_PIN_IN_USE;
     if (IsTaken(kCard, user.cards, self)) return CFG_CARD_IN_USE;
@@ -206,6 +214,7 @@ void Fields(store::XmlFields& field, USER_DATA_T& user) {
 void CodeFields(store::XmlFields& field, USER_KEY_T& code) {
     field("Code", code.code);
     field("Identity", code.cardIdentity);
+    if (field.IsReading() && HoldsSeparator(code)) field.Reject();
 }
 
 constexpr const char* kRoot = "Users";
@@ -289,6 +298,7 @@ void cfg_destroy_key_list(USER_KEY_T* list) { store::FreeLinkedList(list); }
 int cfg_add_doorusers(const USER_DATA_T* record, int checkCodes) {
     if (record == nullptr || record->userId[0] == '\0') return -1;
     const User user = FromRecord(*record);
+    if (HasSeparators(user)) return -1;
     store::Transaction transaction;
     if (Query exists("SELECT 1 FROM users WHERE user_id = ?", util::TextOf(record->userId)); exists.Next()) return -1;
     if (UserCount() >= CFG_MAX_USERS) return CFG_LIST_FULL;
@@ -300,6 +310,7 @@ int cfg_add_doorusers(const USER_DATA_T* record, int checkCodes) {
 int cfg_update_doorusers(const USER_DATA_T* record) {
     if (record == nullptr || record->userId[0] == '\0') return -1;
     const User user = FromRecord(*record);
+    if (HasSeparators(user)) return -1;
     const USER_DATA_T& r = user.record;
     const std::string_view userId = util::TextOf(r.userId);
     store::Transaction transaction;

@@ -42,9 +42,9 @@ bool StaysInside(const fs::path& name) {
 }
 
 // Counts what really comes out, since the sizes that an archive declares may lie.
-bool UnpackFile(archive* reader, const fs::path& path, la_int64_t declared, la_int64_t& bytesLeft) {
+bool UnpackFile(archive* reader, const fs::path& path, mode_t mode, la_int64_t declared, la_int64_t& bytesLeft) {
     if (!MakeFolders(path.parent_path())) return false;
-    const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kSharedFile));
+    const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
     if (!file) return false;
 
     std::array<char, kBlockSize> block{};
@@ -92,7 +92,7 @@ bool Pack(const fs::path& source, const std::string& target) {
 
 }  // namespace
 
-bool UnpackArchive(const std::string& archive, const std::string& folder) {
+bool UnpackArchive(const std::string& archive, const std::string& folder, mode_t mode) {
     const Utf8Locale locale;
     const Owned<struct archive, archive_read_free> reader(archive_read_new());
     archive_read_support_filter_gzip(reader.get());
@@ -118,7 +118,7 @@ bool UnpackArchive(const std::string& archive, const std::string& folder) {
         if (type == AE_IFDIR) {
             bytesLeft -= std::max<la_int64_t>(declared, 0);
             if (!MakeFolders(path)) return false;
-        } else if (type != AE_IFREG || !UnpackFile(reader.get(), path, declared, bytesLeft)) {
+        } else if (type != AE_IFREG || !UnpackFile(reader.get(), path, mode, declared, bytesLeft)) {
             return false;
         }
     }

@@ -98,7 +98,7 @@ TEST_F(Files, ALiveFileIsOnlyReplacedByAWholeGoodOne) {
     for (const char* bad : {"", "<Other/>", "<List>"}) EXPECT_FALSE(ReplaceLiveList(kLive, bad, CheckList));
     FillConfig();
     EXPECT_FALSE(ReplaceLiveList(kLive, "<List><Entry/></List>", CheckList));
-    EXPECT_EQ(Shell("cd /config/Test; stat -c '%n %a' *; cat *"), "List.xml 664\n<List/>");
+    EXPECT_EQ(Shell("cd /config/Test; stat -c '%n %a' *; cat *"), "List.xml 600\n<List/>");
 }
 
 TEST_F(Files, AStagedUploadStaysInItsFolderAndGoesAway) {

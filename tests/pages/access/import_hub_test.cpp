@@ -31,6 +31,54 @@ TEST_F(ImportHub, ReplacesAKeyFileOnlyWithOneThatTheStoreCanRead) {
     EXPECT_EQ(Shell("tar -xzOf /tmp/download/RFkey.tgz"), good);
 }
 
+// The Relays page replaces the key lists as this page does.
+constexpr const char* kRelays = "id=130&id=1";
+
+std::string KeyFile(const char* root, int keys) {
+    std::string file = "<" + std::string(root) + ">";
+    for (int key = 1; key <= keys; ++key) file += "<Key Code='" + std::to_string(key) + "'/>";
+    return file + "</" + root + ">";
+}
+
+TEST_F(ImportHub, AKeyFileOfMoreKeysThanAListHoldsReplacesNothingOnEitherPage) {
+    for (const char* page : {kPath, kRelays}) {
+        for (const auto& [kind, path, root] : {std::tuple{"RFkey", kCardKeyFile, kCardKeyRoot},
+                                               std::tuple{"PrivateKey", kPrivateKeyFile, kPrivateKeyRoot}}) {
+            ASSERT_EQ(browser.Upload(page, kind, "keys.xml", KeyFile(root, CFG_MAX_DOOR_KEYS)).Result(), "1");
+            const std::string full = *util::ReadFile(path);
+            bus.Take();
+            EXPECT_EQ(browser.Upload(page, kind, "keys.xml", KeyFile(root, CFG_MAX_DOOR_KEYS + 1)).Result(), "-2")
+                << page << " " << kind;
+            EXPECT_TRUE(*util::ReadFile(path) == full) << page << " " << kind << ": the list changed";
+            EXPECT_THAT(bus.Take(), IsEmpty()) << page << " " << kind;
+        }
+    }
+}
+
+// Whatever road replaces a file of the store, it is its owner's alone, as the store's own writes are.
+TEST_F(ImportHub, EveryRoadThatReplacesAStoreFileKeepsItToItsOwner) {
+    const struct {
+        const char *page, *kind, *name, *file;
+        std::string data;
+    } roads[] = {
+        {kPath, "RFkey", "k.xml", kCardKeyFile, KeyFile(kCardKeyRoot, 2)},
+        {kPath, "PrivateKey", "k.xml", kPrivateKeyFile, KeyFile(kPrivateKeyRoot, 2)},
+        {kRelays, "RFkey", "k.xml", kCardKeyFile, KeyFile(kCardKeyRoot, 3)},
+        {kRelays, "PrivateKey", "k.xml", kPrivateKeyFile, KeyFile(kPrivateKeyRoot, 3)},
+        {"id=130&id=22", "DoorLog", "log.xml", kHistoryFile,
+         "<History><Entry ID='1' Name='Tom' Code='1' Date='2026-03-31' Time='07:30:00'/></History>"},
+        {"id=4&id=7", "Rules", "rules.xml", "/config/Phone/General/DialRule/DialReplace.xml",
+         "<DialReplace><Rule ID='1' Prefix='0'/></DialReplace>"},
+        {"id=5&id=1", "Contacts", "book.xml", "/config/Phone/Contact/Contact.xml",
+         "<Contacts><Contact Name='A' Office='1'/></Contacts>"},
+    };
+    for (const auto& road : roads) {
+        ASSERT_TRUE(util::WriteFile(road.file, "", util::kSharedFile)) << road.file;
+        EXPECT_EQ(browser.Upload(road.page, road.kind, road.name, road.data).Result(), "1") << road.file;
+        EXPECT_EQ(Shell("stat -c %a " + std::string(road.file)), "600\n") << road.page << " " << road.kind;
+    }
+}
+
 TEST_F(ImportHub, StoresAndRemovesScreensaverImages) {
     EXPECT_EQ(browser.Upload(kPath, "SendImage3", "a.jpg", "jpeg").Result(), "1");
     EXPECT_THAT(bus.Take(), ElementsAre("2 0xA0016 0 0 /config/Door/Images/screensave3.jpg"));
@@ -112,8 +160,10 @@ TEST_F(ImportHub, ExportsAndImportsTheWholeConfiguration) {
     EXPECT_EQ(browser.Upload(kPath, "Config", "one.ini", "51 257 = 1").Result(), "-2");
 
     EXPECT_EQ(browser.Upload(kPath, "Config", "backup.TGZ", backup).Result(), "2");
+    EXPECT_EQ(Shell("find /config /nvram -type f ! -perm 600"), "") << "what the boot will put in place";
     ASSERT_TRUE(store::CarryOutImport());  // what the boot that follows does
     EXPECT_THAT(Shell("/app/bin/world dump --saved"), HasSubstr("51\t257\t10.0.0.7\n"));
+    EXPECT_EQ(Shell("find /config -type f ! -perm 600"), "") << "the restored files are their owner's alone";
 }
 
 }  // namespace

@@ -265,6 +265,42 @@ TEST_F(UserFiles, RefusesWrongBrokenAndHostileFilesAndChangesNothing) {
     EXPECT_EQ(browser.Get(kPath)["RFCard"], "CD&&EF01&") << "a file's cards are kept in capitals too";
 }
 
+// The page lists a user's codes with ";" between them, and its editor with ",": a code that held either would come back
+// from the next edit as two, each of which opens the door.
+TEST_F(UserFiles, ACodeThatHoldsASeparatorIsRefusedFromAFileAndFromTheForm) {
+    Post("cUserAdd", User("7", "kept", "1234;", "CD;"));
+    const Reply before = browser.Get(kPath);
+    for (const char* code :
+         {"<PIN Code='56;78'/>", "<PIN Code='56,78'/>", "<Card Code='ef,01'/>", "<Card Code='ef;01'/>"}) {
+        const std::string file = "<Users><User UserID='8' Name='new'>" + std::string(code) + "</User></Users>";
+        EXPECT_EQ(browser.Upload(kPath, "UserData", "u.tgz", MakeArchive({{"UserData/User.xml", file}})).Result(), "-1")
+            << code;
+        EXPECT_EQ(browser.Get(kPath)["UserName"], "kept&") << code;
+    }
+
+    const std::string id = before["ID"].substr(0, before["ID"].find('&'));
+    const struct {
+        std::string name, value, result;
+    } posts[] = {
+        {"cUserAdd", User("8", "new", "56,78;"), "-1"},
+        {"cUserAdd", User("8", "new", "", "EF,01;"), "-1"},
+        {"cUserEdit", id + "/" + User("7", "renamed", "12,34;", "CD;"), "-5"},
+        {"cUserEdit", id + "/" + User("7", "renamed", "1234;", "CD,EF;"), "-5"},
+    };
+    for (const auto& post : posts) {
+        Post(post.name, post.value);
+        const Reply after = browser.Get(kPath);
+        EXPECT_EQ(after["AddResult"], post.result) << post.value;
+        for (const char* key : {"TotalNum", "UserName", "PIN", "RFCard"}) EXPECT_EQ(after[key], before[key]) << key;
+    }
+    USER_DATA_T failed{};
+    util::CopyText(failed.userId, "9");
+    USER_KEY_T pin{};
+    util::CopyText(pin.code, "5;6");
+    failed.pins = &pin;
+    EXPECT_EQ(cfg_add_doorusers(&failed, 1), -1) << "nor does the store take one";
+}
+
 TEST_F(UserFiles, DecryptsWithTheStoredKey) {
     util::WriteFile("/tmp/plain", "<Users><User UserID='5' Name='secret'/></Users>");
     ASSERT_EQ(AesEncryptFile("the key", "/tmp/encrypted", "/tmp/plain", 256), 0);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "framework/pages/lists.h"
 #include "platform/include/cfg_directory.h"
 #include "platform/include/util/archives.h"
@@ -205,6 +207,34 @@ TEST_F(PhoneBookPage, FavouritesFillTheLowestFreeSlot) {
     EXPECT_EQ(SavedSetting({Section::Features, 144 + 3}), "Late");
 }
 
+// A full list says which it is: the contacts, the blacklist or the groups.
+TEST_F(PhoneBookPage, AFullListSaysWhichListIsFull) {
+    const auto entries = [](const char* element, int count, const std::string& prefix) {
+        std::string file;
+        for (int i = 1; i <= count; ++i) file += util::Format("<%s Name='%s%d'/>", element, prefix.c_str(), i);
+        return file;
+    };
+    ASSERT_TRUE(util::ReplaceFile(
+        kContactFile, "<Contacts>" + entries("Group", 100, "G") + entries("Contact", 999, "C") + "</Contacts>"));
+    ASSERT_TRUE(util::ReplaceFile(kBlacklistFile, "<Blacklist>" + entries("Contact", 500, "B") + "</Blacklist>"));
+    AddContact("Last");
+    EXPECT_EQ(browser.Get(kPath)["AddResult"], "0") << "the 1,000th contact is stored";
+    const struct {
+        std::function<Reply()> post;
+        const char* result;
+    } cases[] = {
+        {[&] { return AddContact("One more"); }, "2"},
+        {[&] { return AddContact("One more", "100", "0", "BlackList"); }, "3"},
+        {[&] { return AddGroup("One more"); }, "5"},
+        {[&] { return Command("cMoveToBlackList=" + std::to_string(IdOf("Last")) + "/"); }, "3"},
+    };
+    for (const auto& each : cases) {
+        each.post();
+        EXPECT_EQ(browser.Get(kPath)["AddResult"], each.result);
+    }
+    EXPECT_EQ(IdOf("One more"), -1);
+}
+
 TEST_F(PhoneBookPage, ListsThePhotosOnTheCardAndRemovesOnlyPlainDownloads) {
     ASSERT_TRUE(util::MakeFolders(kContactPhotoFolder));
     for (const char* name : {"ann.jpg", "bob.PNG", "notes.txt"}) {
@@ -246,7 +276,7 @@ TEST_F(PhoneBookPage, ImportsOnlyAContactFile) {
         EXPECT_EQ(browser.Get(kPath)["ImportContact"], "3");
     }
     EXPECT_EQ(Names(), "Imported&");
-    EXPECT_FALSE(util::Exists("/tmp/tmpContact.xml"));
+    EXPECT_EQ(Shell("find /tmp -name list.xml"), "") << "no staged upload is left";
 
     // A file that cannot be installed is no success, and the old one stays.
     FillConfig();

@@ -159,7 +159,7 @@ TEST_F(DialPlan, RenamingTheDialNowFileCarriesItsNameOver) {
     Command("1", {{"cRuleEdit", "1/0/111/"}});
     EXPECT_EQ(browser.Get(kPath)["RuleValue1"], "111&112&");
     Command("1", {{"cRuleDelete", "2/"}});
-    EXPECT_FALSE(util::Exists(kDialNowFile));
+    EXPECT_FALSE(util::Exists(std::string(kDialRuleFolder) + "DialNow.xml"));
     const auto office = util::ReadFile(std::string(kDialRuleFolder) + "Office.xml");
     EXPECT_THAT(office.value_or(""), HasSubstr("111"));
     EXPECT_THAT(office.value_or(""), Not(HasSubstr("112")));
@@ -188,14 +188,30 @@ TEST_F(DialPlan, OnlyTheDialNowFileIsRenamed) {
     EXPECT_EQ(browser.Get(kPath)["DialNowRules"], "DialNow.xml");
 }
 
-TEST_F(DialPlan, ASettingThatNamesNoDialNowFileHasNoRules) {
-    for (const char* name : {"../BlockOut.xml", "BlockOut.xml", ""}) {
-        browser.Post(kPath, {{"cDialNowRules", name}});
-        EXPECT_EQ(Command("1", {{"cRuleAdd", "0/110/"}}).Result(), "0") << name;
+// The names that a rename refuses are refused wherever the setting is set, and a setting that names no dial-now file
+// all the same, as another process may make it, has no rules.
+TEST_F(DialPlan, TheDialNowSettingTakesOnlyTheNameOfADialNowFile) {
+    constexpr const char* kRefused[] = {"../BlockOut.xml", "BlockOut.xml", "DialReplace.xml", "../x.xml", ""};
+    for (const char* name : kRefused) {
+        EXPECT_EQ(browser.Post(kPath, {{"cDialNowRules", name}}).Result(), "-1") << name;
+        EXPECT_EQ(ReadSetting({Section::Features, 194}), "DialNow.xml") << name;
+        const std::string settings = util::Format("24 194 = %s\n", name);
+        EXPECT_EQ(browser.Upload("id=130&id=23", "Config", "one.cfg", settings).Result(), "-2") << name;
+        EXPECT_EQ(ReadSetting({Section::Features, 194}), "DialNow.xml") << name;
+    }
+    EXPECT_EQ(Command("1", {{"cRuleAdd", "0/110/"}}).Result(), "0");
+    EXPECT_EQ(AddResult(), "1");
+    EXPECT_EQ(browser.Upload("id=130&id=23", "Config", "one.cfg", "24 194 = Night.xml\n").Result(), "1");
+    EXPECT_EQ(SavedSetting({Section::Features, 194}), "Night.xml");
+
+    for (const char* name : kRefused) {
+        WriteSetting({Section::Features, 194}, name);
+        EXPECT_EQ(Command("1", {{"cRuleAdd", "0/120/"}}).Result(), "0") << name;
         EXPECT_EQ(AddResult(), "-1") << name;
         EXPECT_EQ(browser.Get(kPath)["RuleNumOfPage"], "0") << name;
     }
-    EXPECT_THAT(util::ReadFile(kBlockOutFile).value_or(""), Not(HasSubstr("110")));
+    EXPECT_THAT(util::ReadFile(kBlockOutFile).value_or(""), Not(HasSubstr("120")));
+    EXPECT_THAT(util::ReadFile(kDialReplaceFile).value_or(""), Not(HasSubstr("120")));
     EXPECT_FALSE(util::Exists("/config/Phone/General/BlockOut.xml"));
 }
 
@@ -239,6 +255,36 @@ TEST_F(DialPlan, ExportsTheReplaceRules) {
     EXPECT_EQ(browser.Fragment(kPath, "divExportRules")["ExportRules_Div"], "/download/DialReplace.tgz");
     EXPECT_TRUE(util::Exists("/tmp/download/DialReplace.tgz"));
     EXPECT_FALSE(browser.Fragment(kPath, "divOther").Has("ExportRules_Div"));
+}
+
+}  // namespace
+
+namespace {
+
+// What a power cut leaves of a rename from "DialNow.xml" to "Office.xml": the journal, with the file renamed or not.
+// The boot that follows, which loads the library, makes the setting name the file again.
+TEST(DialNowRename, TheBootAfterACutLeavesTheSettingNamingTheRules) {
+    constexpr const char* kJournal = "/config/Phone/General/DialNowRename";
+    const std::string office = std::string(kDialRuleFolder) + "Office.xml";
+    DIALNOW_DATA_T rule{};
+    util::CopyText(rule.prefix, "110");
+    for (const bool renamed : {false, true}) {
+        WriteSetting({Section::Features, 194}, "DialNow.xml");
+        SaveSection(Section::Features);
+        util::Remove(office);
+        util::Remove(std::string(kDialRuleFolder) + "DialNow.xml");
+        ASSERT_EQ(cfg_add_dialnow_data((std::string(kDialRuleFolder) + "DialNow.xml").c_str(), &rule), 0);
+        ASSERT_TRUE(util::ReplaceFile(kJournal, "DialNow.xml\nOffice.xml\n"));
+        if (renamed) ASSERT_EQ(cfg_rename_dialnow_file("DialNow.xml", "Office.xml"), 0);
+        {
+            const LoadedLibrary library;
+            const std::string named = SavedSetting({Section::Features, 194});
+            EXPECT_EQ(named, renamed ? "Office.xml" : "DialNow.xml");
+            const std::string file = std::string(kDialRuleFolder) + named;
+            EXPECT_THAT(util::ReadFile(file).value_or(""), HasSubstr("110")) << named;
+            EXPECT_FALSE(util::Exists(kJournal));
+        }
+    }
 }
 
 }  // namespace
