@@ -1,7 +1,7 @@
 // The phone book's editors, of a contact and of a group.
 import { setUpEditor } from '../list.js';
 import { $, setOptions, t } from '../ui.js';
-import { addTitle, contactFields, entry, inBlacklist, lines, rings, shownGroups, toContacts, toGroups, view } from './phoneBook.js';
+import { addTitle, contactFields, entry, inBlacklist, lines, rings, shownGroups, toContacts, toGroups, view } from './phoneBookData.js';
 
 const ringChoices = () => rings().map((name, index) => [index, index === 0 ? t('Automatic') : name]);
 const ringIndex = (name) => Math.max(0, rings().indexOf(name));
