@@ -1,6 +1,5 @@
-// What the phone book's lists and its editors both use: the list shown, the groups and choices of the page, and the
-// commands that post to one list or the other.
-import { cellsOf, record } from '../device.js';
+// What the phone book's lists and its editors share.
+import { cellsOf } from '../device.js';
 import { rowsOf } from '../list.js';
 import { submit, values } from '../page.js';
 import { t } from '../ui.js';
@@ -11,10 +10,7 @@ export const inBlacklist = () => view() === 'BlackList';
 // The device shows one list to every browser, so each command first names the list and the page that it was meant for.
 export const toContacts = (item, success) => submit([['cCurGroup', view()], ['cCurPage', values.CurPage], item], { success });
 export const toGroups = (item, success) => submit([['cCurGroupsPage', values.CurGroupsPage], item], { success });
-// What an editor posts: an edit names the entry first, and an addition makes a new one.
-export const entry = (row, fields) => record([...(row ? [row.id] : []), ...fields].map(String));
 
-export const rings = () => cellsOf(values.RingerList, Number(values.RingerNum));
 export const shownGroups = () => rowsOf(values, { id: 'GroupIdList', name: 'GroupNameList', ring: 'GroupRingList', description: 'GroupDescripList' });
 export const lines = () => {
   const cells = cellsOf(values.RegisteredAccountList);

@@ -1,7 +1,13 @@
 // The phone book's editors, of a contact and of a group.
-import { setUpEditor } from '../list.js';
+import { cellsOf, record } from '../device.js';
+import { setUpEditor } from '../editor.js';
+import { values } from '../page.js';
 import { $, setOptions, t } from '../ui.js';
-import { addTitle, contactFields, entry, inBlacklist, lines, rings, shownGroups, toContacts, toGroups, view } from './phoneBookData.js';
+import { addTitle, contactFields, inBlacklist, lines, shownGroups, toContacts, toGroups, view } from './phoneBookData.js';
+
+const rings = () => cellsOf(values.RingerList, Number(values.RingerNum));
+// What an editor posts: an edit names the entry first, and an addition makes a new one.
+const entry = (row, fields) => record([...(row ? [row.id] : []), ...fields].map(String));
 
 const ringChoices = () => rings().map((name, index) => [index, index === 0 ? t('Automatic') : name]);
 const ringIndex = (name) => Math.max(0, rings().indexOf(name));

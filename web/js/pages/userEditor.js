@@ -1,6 +1,6 @@
 // The users page's editor: a user's codes, the reading of a card, and the schedules and relays that let the user in.
 import { cellsOf, record } from '../device.js';
-import { setUpEditor } from '../list.js';
+import { setUpEditor } from '../editor.js';
 import { fragment, submit } from '../page.js';
 import { $, $$, busy, el, notify, setOptions, t } from '../ui.js';
 import { LISTED, RELAYS, entriesOf, isWhole, listed, schedules } from './userSchedules.js';
