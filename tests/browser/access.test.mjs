@@ -342,9 +342,9 @@ browserTest('reading a card says that it waits, and what came of it', async ({ p
   await waiting.waitFor({ state: 'hidden' });
 });
 
-browserTest('the configuration export says where its key is set, and a restore is announced and followed through the reboot', async ({ page }) => {
+browserTest('the encrypted backup says where its key is set, and a restore is announced and followed through the reboot', async ({ page }) => {
   await page.open(HUB);
-  const told = await page.told(() => page.button('Export the configuration').click());
+  const told = await page.told(() => page.button('Encrypted configuration backup').click());
   assert.match(told, /encrypted with the common AES key, and none is set/);
   for (const [width, name] of [[1366, 'import-export-no-key'], [375, 'import-export-no-key-phone']]) {
     await page.setViewportSize({ width, height: 900 });
@@ -357,14 +357,14 @@ browserTest('the configuration export says where its key is set, and a restore i
 
   await page.open(HUB);
   const download = page.waitForEvent('download');
-  await page.button('Export the configuration').click();
+  await page.button('Encrypted configuration backup').click();
   const folder = mkdtempSync(join(tmpdir(), 'hub-'));
   const backup = join(folder, 'backup.tgz');
   await (await download).saveAs(backup);
 
   const form = page.locator('[data-upload=Config]');
   await form.locator('[type=file]').setInputFiles(backup);
-  await page.button('Import', form).click();
+  await page.button('Restore', form).click();
   await page.locator('dialog.passing', { hasText: 'the door station reboots' }).waitFor();
   await page.shot('import-export-restore-question');
   await page.answer('Continue');

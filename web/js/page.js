@@ -74,7 +74,7 @@ export async function refresh(number, saved = () => []) {
   render();
 }
 
-/** Shows values that a fragment brought, such as new rows of a list, as a refresh shows the page's. */
+/** Shows the values of a fragment, such as new rows of a list. */
 export function showValues(fresh) {
   Object.assign(values, fresh);
   render();

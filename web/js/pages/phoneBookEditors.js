@@ -19,7 +19,7 @@ export function openContact(row) {
   // Choices by index, as the device reads them: "Default", then the groups of the group page shown.
   const choices = ['Default', ...shownGroups().map((group) => group.name)];
   const chosen = row ? choices.indexOf(row.group) : Math.max(0, choices.indexOf(view()));
-  setOptions(contactForm.elements.group, [...choices.map((name, index) => [index, index === 0 ? t('No group') : name]),
+  setOptions(contactForm.elements.group, [...choices.map((name, index) => [index, name]),
     ...(chosen < 0 ? [['', t('Keep “{0}”', row.group)]] : [])]);
   setOptions(contactForm.elements.line, lines());
   setOptions(contactForm.elements.ring, ringChoices());
