@@ -103,6 +103,13 @@ browserTest('contacts and groups are added, searched, paged, blacklisted, made f
   await page.answer('Continue');
   await page.getByText('The contact file was imported.').waitFor();
   assert.deepEqual(await rowNames(page), ['Imported One']);
+  // A file that names no group puts the contact in Default, as the list, the editor and the device call it.
+  const row = page.locator('#contact-list tbody tr', { hasText: 'Imported One' });
+  assert.equal(await row.locator('td[data-label=Group]').textContent(), 'Default');
+  await page.button('Edit', row).click();
+  const group = page.locator('#contact-editor [name=group]');
+  assert.deepEqual(await group.locator('option:checked').allTextContents(), ['Default']);
+  assert.equal(await group.locator('option', { hasText: 'Keep' }).count(), 0);
 });
 
 browserTest('a ";" in a contact\'s name leaves the members of the groups after it in place', async ({ page }) => {

@@ -1,4 +1,4 @@
-// The phone book: one list of contacts at a time, and the groups beside it. Their editors are in phoneBookEditors.js.
+// The phone book: one list of contacts at a time, and the groups beside it.
 import { record, unescapeText } from '../device.js';
 import { rowsOf, setUpList } from '../list.js';
 import { onValues, submit, values } from '../page.js';
@@ -37,7 +37,7 @@ setUpList($('#contact-list'), {
     photo: 'ContactPhoto',
   }),
   label: (row) => row.name,
-  cells: (row) => [photoOf(row), row.name, row.office, row.mobile, row.other, row.floor, inContacts() ? row.group : '',
+  cells: (row) => [photoOf(row), row.name, row.office, row.mobile, row.other, row.floor, inContacts() ? row.group || 'Default' : '',
     inContacts() ? t(PRIORITIES[row.priority] ?? row.priority) : '',
     lines().find(([line]) => line === row.line)?.[1] ?? row.line, ringName(row.ring)],
   actions: (row) => inFavorites() ? [] : [

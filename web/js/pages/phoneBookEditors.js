@@ -18,7 +18,8 @@ const contactForm = $('#contact-editor form');
 export function openContact(row) {
   // Choices by index, as the device reads them: "Default", then the groups of the group page shown.
   const choices = ['Default', ...shownGroups().map((group) => group.name)];
-  const chosen = row ? choices.indexOf(row.group) : Math.max(0, choices.indexOf(view()));
+  // A contact of a file that named no group is in Default, where the device puts every other.
+  const chosen = row ? choices.indexOf(row.group || (inBlacklist() ? '' : 'Default')) : Math.max(0, choices.indexOf(view()));
   setOptions(contactForm.elements.group, [...choices.map((name, index) => [index, name]),
     ...(chosen < 0 ? [['', t('Keep “{0}”', row.group)]] : [])]);
   setOptions(contactForm.elements.line, lines());
