@@ -141,6 +141,14 @@ browserTest('a caller\'s name is shown as the text it is, and the rows after it 
   await page.shot('call-log');
   await page.locator('#call-kind').selectOption('3');
   await page.getByText('No calls of this kind are logged.').waitFor();
+
+  // A new call shows without a reload, in the kind that is shown.
+  await page.locator('#call-kind').selectOption('0');
+  await page.locator('#call-list tbody tr').nth(1).waitFor();
+  device.ctl('call', '203', 'Third caller');
+  device.ctl('hangup');
+  await page.getByRole('cell', { name: 'Third caller', exact: true }).waitFor();
+  assert.equal(await page.locator('#call-kind').inputValue(), '0');
 });
 
 browserTest('a sound is uploaded and exported byte for byte, and one of the wrong rate is refused', async ({ page, device }) => {

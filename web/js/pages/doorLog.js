@@ -1,8 +1,9 @@
 // The access log page: its list, newest first.
 import { record } from '../device.js';
 import { rowsOf, setUpList } from '../list.js';
-import { poll, showValues, submit, values } from '../page.js';
-import { $, $$, t } from '../ui.js';
+import { followRows } from '../liveList.js';
+import { submit } from '../page.js';
+import { $, t } from '../ui.js';
 import { nameOf } from './doorKeys.js';
 
 const KINDS = { 0: 'Card', 1: 'PIN', 2: 'Public code', 3: 'User card', 4: 'User PIN' };
@@ -21,8 +22,4 @@ setUpList($('#log'), {
   removeAll: () => submit([['cDeleteAll', '1']], { success: 'The access log was emptied.' }),
 });
 
-// New entries show as they come, as long as none is chosen for deletion.
-poll('divDoorLog', (reply) => {
-  const changed = ['NumOfRecord', 'DoorLogList', 'CurPage'].some((key) => reply[key] !== values[key]);
-  if (changed && !$$('#log tbody :checked').length) showValues(reply);
-}, { interval: 2000 });
+followRows($('#log'), 'divDoorLog', ['NumOfRecord', 'DoorLogList', 'CurPage']);
