@@ -83,7 +83,9 @@ async function hostMemory(client, device) {
   const before = anonymousKiB(host);
   serve(100_000);
   assert.equal(device.pidOf('fcgiserver.fcgi'), host);
-  report('  its growth over 100,000 requests', `${anonymousKiB(host) - before} KiB`, 'none');
+  // Memory grows by pages of 4 KiB, so one page is the least growth that shows at all, and a leak of a single byte a
+  // request would show as 24 of them.
+  report('  its growth over 100,000 requests', `${anonymousKiB(host) - before} KiB`, 'at most 4');
 }
 
 /** The scripts and style sheets that a page names, and the modules that those import, each counted once. */

@@ -46,6 +46,8 @@ public:
         if (divName == "divExportPKeyLog")
             values.Put("ExportPKeyLog_Div", ExportPacked(kHistoryFile, "PrivateKeyLog.tgz"));
         if (divName == "divExportDoorLog") values.Put("ExportDoorLog_Div", ExportPacked(kHistoryFile, "DoorLog.tgz"));
+        // The shown page's rows again, for a page that keeps itself up to date.
+        if (divName == "divDoorLog") GetHiddenDoorLogData(values);
         return result::kOk;
     }
 

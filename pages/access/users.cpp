@@ -189,6 +189,7 @@ public:
         if (divName == "divExportUserData") values.Put("ExportUserData_Div", ExportUserData());
         if (divName == "divObtainRF") values.Put("ObtainRF_Div", ObtainCard());
         if (divName == "divAdminCardActive") values.Put("AdminCardActive_Div", m_adminCardActive.load());
+        if (divName == "divAllSchedules") GetAllSchedules(values);
         return result::kOk;
     }
 
@@ -235,6 +236,14 @@ private:
         for (const SCHEDULE_DATA_T* schedule : schedules.Table(kShownSchedules)) {
             columns.AddRow(schedule->id, schedule->name, schedule->displayId);
         }
+        columns.PutInto(values);
+    }
+
+    // Every stored schedule, where the page lists only the first of them, so that the editor can give any to a user.
+    static void GetAllSchedules(PageValueMap& values) {
+        const StoreList schedules(cfg_get_schedule_list_by_source(CFG_ALL_SOURCES), cfg_destroy_schedule_list);
+        Columns columns("AllScheduleDisplayIDList_Div", "AllScheduleNameList_Div");
+        for (const SCHEDULE_DATA_T& schedule : schedules) columns.AddRow(schedule.displayId, schedule.name);
         columns.PutInto(values);
     }
 

@@ -30,6 +30,15 @@ public:
         return CModelBase::GetCfgData(values);
     }
 
+    // The shown page's rows again, for a page that keeps itself up to date.
+    int GetDivCfgData(PageValueMap& values, const std::string& divName) override {
+        if (divName == "divCallLog") {
+            GetLogData();
+            GetHiddenLogData(values);
+        }
+        return result::kOk;
+    }
+
     int SetCfgData(std::string& body) override {
         rl_log_debug("phone call log enter set cfg data");
         bool deleted = false;

@@ -124,6 +124,18 @@ browserTest('a user is added with PINs and a learned card, found, edited, export
   assert.deepEqual(await page.locator('#log tbody tr td:nth-child(4)').allTextContents(), ['99999999', '00C0FFEE']);
   assert.match(await page.locator('#log tbody tr').nth(1).textContent(), /Tom & Jerry O'Neil #1.*Opened/);
   await page.shot('access-log');
+
+  // New entries come in as they are made, unless rows are chosen for deletion, which they would move.
+  const entry = (code) => page.locator('#log tbody tr', { hasText: code });
+  device.ctl('card', '12345678');
+  await entry('12345678').waitFor();
+  await page.locator('#log tbody').getByRole('checkbox').first().check();
+  device.ctl('card', '87654321');
+  await page.waitForTimeout(3000);
+  assert.equal(await entry('87654321').count(), 0, 'the chosen rows stay where they are');
+  await page.locator('#log tbody').getByRole('checkbox').first().uncheck();
+  await entry('87654321').waitFor();
+  assert.equal(await page.locator('#log tbody tr').count(), 4);
 });
 
 browserTest('broken, empty, wrong and hostile files are refused and change nothing', async ({ page, device }) => {
@@ -191,20 +203,25 @@ browserTest('a card typed in small letters is kept as the reader gives it, and i
   assert.equal(await page.locator('#cards tbody tr td').nth(1).textContent(), 'BEEF0001');
 });
 
-browserTest('the user form offers the schedules by name and the relays by letter, and posts the text that it always did', async ({ page }) => {
-  const schedules = '<Schedules><Schedule ID="1001" Name="Office"/><Schedule ID="1002" Name="Lobby"/></Schedules>';
-  assert.equal(await importText(page, SCHEDULES, 'ScheduleFile', 'Schedule.xml', schedules), 'The schedules were imported.');
-
-  // Users stored with texts in another order, with a relay twice, and in a form that the page cannot show.
-  const folder = mkdtempSync(join(tmpdir(), 'relays-'));
+/** Imports a user file of that text on the users page. */
+async function importUsers(page, users) {
+  const folder = mkdtempSync(join(tmpdir(), 'users-'));
   mkdirSync(join(folder, 'UserData'));
-  writeFileSync(join(folder, 'UserData/User.xml'), `<Users><User UserID="1" Name="Ann" ScheduleRelay="1002-3;1001-21;"/>
-    <User UserID="2" Name="Bob" ScheduleRelay="1001-4;"/></Users>`);
+  writeFileSync(join(folder, 'UserData/User.xml'), users);
   execFileSync('tar', ['-czf', join(folder, 'UserData.tgz'), '-C', folder, 'UserData']);
   await page.open(USERS);
   await page.locator('[data-upload=UserData] [type=file]').setInputFiles(join(folder, 'UserData.tgz'));
   assert.equal(await page.told(() => page.button('Import').click()), 'The users and schedules were imported.');
   rmSync(folder, { recursive: true });
+}
+
+browserTest('the user form offers the schedules by name and the relays by letter, and posts the text that it always did', async ({ page }) => {
+  const schedules = '<Schedules><Schedule ID="1001" Name="Office"/><Schedule ID="1002" Name="Lobby"/></Schedules>';
+  assert.equal(await importText(page, SCHEDULES, 'ScheduleFile', 'Schedule.xml', schedules), 'The schedules were imported.');
+
+  // Users stored with texts in another order, with a relay twice, and in a form that the page cannot show.
+  await importUsers(page, `<Users><User UserID="1" Name="Ann" ScheduleRelay="1002-3;1001-21;"/>
+    <User UserID="2" Name="Bob" ScheduleRelay="1001-4;"/></Users>`);
   assert.equal(await rowOf(page, 'Ann').locator('td').nth(6).textContent(), 'Lobby: C; Office: A, B');
   assert.equal(await rowOf(page, 'Bob').locator('td').nth(6).textContent(), '1001-4;');
 
@@ -246,6 +263,36 @@ browserTest('the user form offers the schedules by name and the relays by letter
   await page.button('Add a user').click();
   await editor.locator('[name=UserName]').fill('Dee');
   assert.equal(await posted(), '', 'none chosen is at any time, by relay A');
+});
+
+browserTest('the user form names and gives every stored schedule, past those that the page lists', async ({ page }) => {
+  const numbers = Array.from({ length: 120 }, (_, i) => 1001 + i);
+  const schedules = numbers.map((number) => `<Schedule ID="${number}" Name="Shift ${number}"/>`).join('');
+  assert.equal(await importText(page, SCHEDULES, 'ScheduleFile', 'Schedule.xml', `<Schedules>${schedules}</Schedules>`), 'The schedules were imported.');
+  await importUsers(page, '<Users><User UserID="1" Name="Ann" ScheduleRelay="1110-1;"/><User UserID="2" Name="Bob" ScheduleRelay="5000-1;"/></Users>');
+  assert.equal(await page.locator('#schedules tbody tr').count(), 100, 'the page lists the first hundred');
+  await page.getByText('These are the first 100 schedules.').waitFor();
+  assert.equal(await page.getByText('100 in all').count(), 0, 'a count that is not all');
+
+  const editor = page.locator('#editor');
+  const names = () => editor.locator('#schedule-relays tbody td:first-child').allTextContents();
+  await page.button('Edit', rowOf(page, 'Ann')).click();
+  await editor.waitFor();
+  assert.equal((await names()).at(-1), 'Shift 1110 (1110)');
+  assert.equal(await editor.getByRole('checkbox', { name: 'Relay A during Shift 1110 (1110)' }).isChecked(), true);
+  const another = editor.getByLabel('Another schedule');
+  assert.equal(await another.locator('option').count(), 1 + 120 - 101, 'a choice for each schedule without a row');
+  await another.selectOption('1115');
+  assert.equal((await names()).at(-1), 'Shift 1115 (1115)');
+  await editor.getByRole('checkbox', { name: 'Relay B during Shift 1115 (1115)' }).check();
+  await page.shot('users-more-schedules');
+  await page.button('Save', editor).click();
+  await editor.waitFor({ state: 'hidden' });
+  assert.equal(await rowOf(page, 'Ann').locator('td').nth(6).textContent(), 'Schedule 1110: A; Schedule 1115: B');
+
+  await page.button('Edit', rowOf(page, 'Bob')).click();
+  await editor.waitFor();
+  assert.equal((await names()).at(-1), 'Schedule 5000, which the door station does not hold');
 });
 
 browserTest('an exported archive is refused with words that name the file inside it, which is then imported', async ({ page, device }) => {
@@ -295,9 +342,9 @@ browserTest('reading a card says that it waits, and what came of it', async ({ p
   await waiting.waitFor({ state: 'hidden' });
 });
 
-browserTest('the configuration export says where its key is set, and a restore is announced and followed through the reboot', async ({ page }) => {
+browserTest('the encrypted backup says where its key is set, and a restore is announced and followed through the reboot', async ({ page }) => {
   await page.open(HUB);
-  const told = await page.told(() => page.button('Export the configuration').click());
+  const told = await page.told(() => page.button('Encrypted configuration backup').click());
   assert.match(told, /encrypted with the common AES key, and none is set/);
   for (const [width, name] of [[1366, 'import-export-no-key'], [375, 'import-export-no-key-phone']]) {
     await page.setViewportSize({ width, height: 900 });
@@ -310,14 +357,14 @@ browserTest('the configuration export says where its key is set, and a restore i
 
   await page.open(HUB);
   const download = page.waitForEvent('download');
-  await page.button('Export the configuration').click();
+  await page.button('Encrypted configuration backup').click();
   const folder = mkdtempSync(join(tmpdir(), 'hub-'));
   const backup = join(folder, 'backup.tgz');
   await (await download).saveAs(backup);
 
   const form = page.locator('[data-upload=Config]');
   await form.locator('[type=file]').setInputFiles(backup);
-  await page.button('Import', form).click();
+  await page.button('Restore', form).click();
   await page.locator('dialog.passing', { hasText: 'the door station reboots' }).waitFor();
   await page.shot('import-export-restore-question');
   await page.answer('Continue');

@@ -2,11 +2,13 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
-import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import test from 'node:test';
 import { Client } from './client.mjs';
-import { Device, ROOT, deviceTest, eventually } from './device.mjs';
+import { Device, ROOT, deviceTest, eventually, freePorts } from './device.mjs';
 
 const LIFT = 'id=130&id=5';
 
@@ -38,6 +40,22 @@ test('the first password is made at random, and Ctrl-C leaves nothing running', 
     assert.match(spawnSync(join(ROOT, 'ctl'), ['--state', device.state, 'get', '29', '5']).stderr.toString(), /no device is running/);
   } finally {
     await device.remove();
+  }
+});
+
+test('a device whose port is taken does not start, and leaves no state folder behind', async () => {
+  const port = await freePorts();
+  const taken = createServer().listen(port, '127.0.0.1');
+  await once(taken, 'listening');
+  const state = join(tmpdir(), `doorweb-taken-${port}`);
+  try {
+    const run = spawnSync(join(ROOT, 'run'), ['--state', state, '--port', String(port)], { timeout: 60_000 });
+    assert.equal(run.status, 1);
+    assert.match(run.stderr.toString(), new RegExp(`cannot listen on port ${port}: Address already in use\nrun: the device did not start`));
+    assert.equal(existsSync(state), false);
+  } finally {
+    taken.close();
+    rmSync(state, { recursive: true, force: true });
   }
 });
 

@@ -103,6 +103,13 @@ browserTest('contacts and groups are added, searched, paged, blacklisted, made f
   await page.answer('Continue');
   await page.getByText('The contact file was imported.').waitFor();
   assert.deepEqual(await rowNames(page), ['Imported One']);
+  // A file that names no group puts the contact in Default, as the list, the editor and the device call it.
+  const row = page.locator('#contact-list tbody tr', { hasText: 'Imported One' });
+  assert.equal(await row.locator('td[data-label=Group]').textContent(), 'Default');
+  await page.button('Edit', row).click();
+  const group = page.locator('#contact-editor [name=group]');
+  assert.deepEqual(await group.locator('option:checked').allTextContents(), ['Default']);
+  assert.equal(await group.locator('option', { hasText: 'Keep' }).count(), 0);
 });
 
 browserTest('a ";" in a contact\'s name leaves the members of the groups after it in place', async ({ page }) => {
@@ -134,6 +141,14 @@ browserTest('a caller\'s name is shown as the text it is, and the rows after it 
   await page.shot('call-log');
   await page.locator('#call-kind').selectOption('3');
   await page.getByText('No calls of this kind are logged.').waitFor();
+
+  // A new call shows without a reload, in the kind that is shown.
+  await page.locator('#call-kind').selectOption('0');
+  await page.locator('#call-list tbody tr').nth(1).waitFor();
+  device.ctl('call', '203', 'Third caller');
+  device.ctl('hangup');
+  await page.getByRole('cell', { name: 'Third caller', exact: true }).waitFor();
+  assert.equal(await page.locator('#call-kind').inputValue(), '0');
 });
 
 browserTest('a sound is uploaded and exported byte for byte, and one of the wrong rate is refused', async ({ page, device }) => {

@@ -141,12 +141,12 @@ browserTest('the relay page shows the address that opens the door by a web reque
 browserTest('the relay page refuses a downloaded key archive with words that name the file inside it', async ({ page }) => {
   const folder = mkdtempSync(join(tmpdir(), 'keys-'));
   await page.open(PAGES.relay);
-  for (const [kind, archive, inside] of [['RFkey', 'RFkey.tgz', 'ICKey.xml'], ['PrivateKey', 'PrivateKey.tgz', 'PrivateKey.xml']]) {
+  for (const [kind, archive, inside, replace] of [['RFkey', 'RFkey.tgz', 'ICKey.xml', 'Replace the cards'], ['PrivateKey', 'PrivateKey.tgz', 'PrivateKey.xml', 'Replace the PINs']]) {
     writeFileSync(join(folder, archive), 'an archive');
     const form = page.locator(`[data-upload=${kind}]`);
     await form.locator('[type=file]').setInputFiles(join(folder, archive));
-    await page.button('Upload', form).click();
-    await form.getByText(`unpack a downloaded archive first, and choose the “${inside}” inside it.`).waitFor();
+    await page.button(replace, form).click();
+    await form.getByText(`unpack an exported archive first, and choose the “${inside}” inside it.`).waitFor();
   }
   rmSync(folder, { recursive: true });
 });

@@ -24,6 +24,7 @@ const MASK = '********';
 const ALONE = ['id=8', 'id=9'];
 const CONTACTS = `<?xml version="1.0"?><Contacts>
   <Group Name="Residents" Description="Everyone who lives here"/>
+  <Group Name="Caretakers and cleaning staff" Description="Who looks after the house"/>
   <Contact Name="Ann Lee-Marchetti" Office="+493012345678" Mobile="01711234567" Other="01711234567" Floor="12" Group="Residents"/>
   <Contact Name="Caretaker" Office="+493012345600" Floor="0"/></Contacts>`;
 const KEY = 'Name="Ann Lee-Marchetti" Door="1" Start="07:30" End="22:00" Days="12345" Schedules="1001" Floor="12"';
@@ -166,6 +167,55 @@ function cutInTables() {
 const scrollingTables = () => [...document.querySelectorAll(':is(section, fieldset):has(> table)')]
   .filter((card) => card.scrollWidth > card.clientWidth).map((card) => card.querySelector('table').id || card.textContent.trim().slice(0, 30));
 
+/**
+ * In the browser: the controls that take less than 24 by 24 px (WCAG 2.5.8). A check box or a radio button counts with
+ * its label, which takes a click for it.
+ */
+function smallTargets() {
+  const MIN = 24 - 0.5;
+  const small = [];
+  for (const control of document.querySelectorAll('a[href], button, input:not([type=hidden]), select, textarea, summary')) {
+    if (!control.checkVisibility({ visibilityProperty: true }) || control.closest('.skip')) continue;
+    const boxes = [control, ...(['checkbox', 'radio'].includes(control.type) ? control.labels : [])].map((each) => each.getBoundingClientRect());
+    const { width, height } = boxes.reduce((all, box) => {
+      const left = Math.min(all.left, box.left);
+      const top = Math.min(all.top, box.top);
+      return new DOMRect(left, top, Math.max(all.right, box.right) - left, Math.max(all.bottom, box.bottom) - top);
+    });
+    if (width < MIN || height < MIN) {
+      small.push(`${control.tagName.toLowerCase()} "${(control.textContent.trim() || control.ariaLabel || control.name || control.type).slice(0, 40)}" ${Math.round(width)}x${Math.round(height)}`);
+    }
+  }
+  return [...new Set(small)];
+}
+
+/** In the browser: the selects that reach past the card that they stand in. */
+const selectsOutsideCards = () => [...document.querySelectorAll('select')].filter((select) => {
+  const card = select.closest('section, fieldset, dialog, main');
+  return select.checkVisibility() && card && select.getBoundingClientRect().right > card.getBoundingClientRect().right + 0.5;
+}).map((select) => select.name || select.id || select.ariaLabel);
+
+/**
+ * In the browser: what is wrong with a failure notice, which must leave the header's buttons free, offer to close, and
+ * stay until it is closed.
+ */
+async function noticeFaults() {
+  const { notify } = await import('/js/ui.js');
+  const faults = [];
+  notify('The file could not be imported: it is no user file, or it could not be decrypted or understood. Nothing was imported.', false);
+  const notice = document.querySelector('#notice');
+  const { top, bottom } = notice.getBoundingClientRect();
+  for (const control of document.querySelectorAll('header button, header a')) {
+    const box = control.getBoundingClientRect();
+    if (control.checkVisibility() && box.bottom > top && box.top < bottom) faults.push(`it covers ${control.textContent.trim()}`);
+  }
+  const close = document.querySelector('#notices button[aria-label]');
+  if (!close?.checkVisibility()) faults.push('it has no close button');
+  close?.click();
+  if (notice.textContent) faults.push('the close button leaves it');
+  return faults;
+}
+
 /** Sets the width of the window, and waits until the page has been laid out for it. */
 async function resize(page, width, height) {
   await page.setViewportSize({ width, height });
@@ -181,6 +231,9 @@ async function checkLooks(page, path) {
   if (process.env.SCREENSHOTS) await page.shot(`${name}-phone`);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 375), 'it scrolls sideways on a phone');
   assert.deepEqual(await page.evaluate(cutInTables), [], 'on a phone');
+  assert.deepEqual(await page.evaluate(smallTargets), [], 'too small to tap on a phone');
+  assert.deepEqual(await page.evaluate(selectsOutsideCards), [], 'a select reaches past its card on a phone');
+  assert.deepEqual(await page.evaluate(noticeFaults), [], 'a notice on a phone');
   // The width of a common laptop's screen, less a scroll bar.
   await resize(page, 1350, 900);
   if (process.env.SCREENSHOTS) await page.shot(name);

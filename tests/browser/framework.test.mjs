@@ -90,6 +90,29 @@ browserTest('a save during a call is held back and keeps what was typed', async 
   assert.equal(device.get(51, 257), '10.0.0.9');
 });
 
+browserTest('good news goes by itself, and bad news stays below the header until it is closed', async ({ page, device }) => {
+  await page.clock.install();
+  await page.open(LIFT);
+  const notice = page.locator('#notice');
+  await page.field('ServerIP').fill('10.0.0.9');
+  assert.equal(await page.save(), 'Saved.');
+  await page.clock.runFor(7000);
+  assert.equal(await notice.textContent(), '');
+  assert.equal(await page.locator('#notices').isHidden(), true);
+
+  device.ctl('set', 29, 5, 2);
+  await page.field('ServerIP').fill('10.0.0.10');
+  assert.match(await page.save(), /in a call/);
+  await page.clock.runFor(600_000);
+  assert.match(await notice.textContent(), /in a call/);
+  const [header, shown] = await Promise.all([page.locator('header'), page.locator('#notices')].map((each) => each.boundingBox()));
+  assert.ok(shown.y >= header.y + header.height, 'the header stays free');
+  await page.getByRole('button', { name: 'Close the message' }).click();
+  assert.equal(await notice.textContent(), '');
+  assert.equal(await page.locator('#notices').isHidden(), true);
+  device.ctl('set', 29, 5, 0);
+});
+
 browserTest('a save after the session has ended logs in where it stands, and then saves', async ({ page, device }) => {
   await page.open(LIFT);
   const endSession = () => page.context().addCookies([{ name: 'SessionId', value: 'noLongerKnown000', url: device.url }]);

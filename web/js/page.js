@@ -107,6 +107,12 @@ export async function refresh(number, saved = () => []) {
   render();
 }
 
+/** Shows the values of a fragment, such as new rows of a list. */
+export function showValues(fresh) {
+  Object.assign(values, fresh);
+  render();
+}
+
 /** The words for a result: those of a one-shot code if the template has any, else those for the post's own result. */
 function explain(result, fresh, success) {
   const codeOf = (key) => (key === 'UploadFileResult' ? result : fresh[key]);

@@ -39,14 +39,15 @@ export function setOptions(select, choices) {
 export const sleep = (milliseconds) => new Promise((wake) => setTimeout(wake, milliseconds));
 
 const notice = el('p', { id: 'notice', role: 'status' });
-document.body.append(notice);
+const notices = el('div', { id: 'notices' }, notice, el('button', { type: 'button', ariaLabel: t('Close the message'), onclick: clearNotice }, '×'));
+document.body.append(notices);
 let noticeTimer;
 
-/** Says what came of something: a text, or words of a template that may hold a link. Good news fades; bad news stays until the next message or a click. */
+/** Says what came of something: a text, or words of a template that may hold a link. Good news goes by itself; bad news stays until it is closed. */
 export function notify(text, ok = true) {
   clearTimeout(noticeTimer);
   // While a dialog is open, all else lies behind it.
-  ($('dialog[open]:not(.passing)') ?? document.body).append(notice);
+  ($('dialog[open]:not(.passing)') ?? document.body).append(notices);
   notice.className = ok ? 'ok' : 'failed';
   notice.replaceChildren(text ?? '');
   if (ok) noticeTimer = setTimeout(() => notice.replaceChildren(), 6000);
@@ -58,7 +59,7 @@ export function clearNotice() {
 }
 // A link that went away with the notice would lead nowhere.
 notice.onclick = ({ target }) => target.closest('a') || clearNotice();
-document.addEventListener('close', () => document.body.append(notice), true);
+document.addEventListener('close', () => document.body.append(notices), true);
 
 function openDialog(text, ...rest) {
   const dialog = el('dialog', { className: 'passing', ariaLabel: text }, el('p', {}, text), ...rest);

@@ -118,6 +118,22 @@ TEST_F(AccessLog, ShowsTheNewestFirstFifteenAPage) {
     EXPECT_THAT(shown["KeyNameList"], HasSubstr("O`Bapos;Neil"));
 }
 
+TEST_F(AccessLog, GivesTheShownPageAsAFragmentWithNewEntries) {
+    Have(20);
+    const Reply page = Page(1);
+    Have(21);
+    const Reply fragment = browser.Fragment(kLog, "divDoorLog");
+    EXPECT_EQ(fragment["NumOfRecord"], "21");
+    EXPECT_EQ(fragment["CurPage"], "1") << "the page that is shown";
+    EXPECT_EQ(fragment["NumRecordPage"], "6");
+    EXPECT_EQ(fragment["DoorLogList"], "6&5&4&3&2&1&") << page["DoorLogList"];
+    for (const char* key :
+         {"KeyCodeList", "KeyNameList", "KeyIDList", "DoorDate", "DoorTime", "KeyTypeList", "StatusList"}) {
+        EXPECT_TRUE(fragment.Has(key)) << key;
+    }
+    EXPECT_EQ(browser.Get(kLog)["DoorLogList"], fragment["DoorLogList"]);
+}
+
 TEST_F(AccessLog, DeletesWithOneMessageAndKeepsAnUnfitUpload) {
     Have(10);
     browser.Post(kLog, {{"cDoorLogDelete", "7/9/"}});

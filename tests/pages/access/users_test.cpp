@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <thread>
 
 #include "framework/http/escaping.h"
@@ -337,6 +338,29 @@ TEST_F(UsersPage, ShowsTheAdminCard) {
     EXPECT_EQ(browser.Fragment(kPath, "divAdminCardActive")["AdminCardActive_Div"], "0");
     Receive(Message::AdminCardChanged, 1);
     EXPECT_EQ(browser.Fragment(kPath, "divAdminCardActive")["AdminCardActive_Div"], "1");
+}
+
+TEST_F(UsersPage, ListsTheFirstHundredSchedulesAndGivesEveryOneAsAFragment) {
+    std::string file = "<Schedules>";
+    for (int number = 1001; number <= 1120; ++number) {
+        file += "<Schedule ID='" + std::to_string(number) + "' Name='s&" + std::to_string(number) +
+                "' Days='12345' Time='08:00-18:00'/>";
+    }
+    util::WriteFile("/tmp/s.xml", file + "</Schedules>");
+    ASSERT_EQ(cfg_import_schedule_xml("/tmp/s.xml"), 0);
+    util::Remove("/tmp/s.xml");
+
+    const Reply page = browser.Get(kPath);
+    const Reply all = browser.Fragment(kPath, "divAllSchedules");
+    const std::string numbers = all["AllScheduleDisplayIDList_Div"];
+    const std::string names = all["AllScheduleNameList_Div"];
+    EXPECT_EQ(std::ranges::count(page["ScheduleDisplayIDList"], '&'), 100);
+    EXPECT_EQ(std::ranges::count(numbers, '&'), 120);
+    EXPECT_EQ(std::ranges::count(names, '&'), 120) << "each name's & is escaped";
+    EXPECT_TRUE(numbers.starts_with(page["ScheduleDisplayIDList"])) << "in the page's order";
+    EXPECT_TRUE(numbers.ends_with("&1119&1120&")) << numbers;
+    EXPECT_TRUE(names.starts_with(page["ScheduleNameList"]));
+    EXPECT_TRUE(names.ends_with("&s`B1120&")) << names;
 }
 
 TEST_F(UsersPage, TheReaderHandsOverALearnedCardAndElseLogsIt) {

@@ -35,6 +35,21 @@ TEST_F(CallLogPage, ANameIsOneCellWhateverItHolds) {
     EXPECT_EQ(page["CallLogWeek"], "&&");
 }
 
+TEST_F(CallLogPage, GivesTheShownPageAsAFragmentWithNewCalls) {
+    Log(CALL_MISSED, "301", "first");
+    browser.Post(kPath, {{"cCurGroup", "3"}});
+    Log(CALL_RECEIVED, "302", "not missed");
+    Log(CALL_MISSED, "303", "second");
+    const Reply fragment = browser.Fragment(kPath, "divCallLog");
+    EXPECT_EQ(fragment["CurGroup"], "3") << "the kind that is shown";
+    EXPECT_EQ(fragment["CallLogCount"], "2");
+    EXPECT_EQ(fragment["CallLogName"], "second&first&");
+    const Reply page = browser.Get(kPath);
+    for (const char* key : {"CallLogId", "CallLogNumber", "CallLogLocalIdentity", "CurPage", "CallLogCurPageNum"}) {
+        EXPECT_EQ(fragment[key], page[key]) << key;
+    }
+}
+
 TEST_F(CallLogPage, PagesByKind) {
     for (int i = 0; i < 16; ++i) Log(CALL_MISSED, std::to_string(300 + i), "m");
     Log(0, "400", "other");

@@ -1,6 +1,7 @@
 // The entries of a BroadSoft page: all shown as lists, each saved on its own.
 import { cellsOf } from '../device.js';
-import { setUpEditor, setUpList } from '../list.js';
+import { setUpEditor } from '../editor.js';
+import { setUpList } from '../list.js';
 import { submit, values } from '../page.js';
 import { $, button, t } from '../ui.js';
 

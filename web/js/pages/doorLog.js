@@ -1,6 +1,7 @@
 // The access log page: its list, newest first.
 import { record } from '../device.js';
 import { rowsOf, setUpList } from '../list.js';
+import { followRows } from '../liveList.js';
 import { submit } from '../page.js';
 import { $, t } from '../ui.js';
 import { nameOf } from './doorKeys.js';
@@ -20,3 +21,5 @@ setUpList($('#log'), {
   remove: (ids) => submit([['cDoorLogDelete', record(ids)]], { success: 'Deleted.' }),
   removeAll: () => submit([['cDeleteAll', '1']], { success: 'The access log was emptied.' }),
 });
+
+followRows($('#log'), 'divDoorLog', ['NumOfRecord', 'DoorLogList', 'CurPage']);

@@ -1,44 +1,26 @@
-// The phone book: one list of contacts at a time, and the groups beside it. Their editors are in phoneBookEditors.js.
-import { cellsOf, record, unescapeText } from '../device.js';
+// The phone book: one list of contacts at a time, and the groups beside it.
+import { record, unescapeText } from '../device.js';
 import { rowsOf, setUpList } from '../list.js';
 import { onValues, submit, values } from '../page.js';
 import { $, button, el, setOptions, t } from '../ui.js';
+import { addTitle, contactFields, inBlacklist, lines, shownGroups, toContacts, toGroups, view } from './phoneBookData.js';
 
 const LISTS = [['AllContacts', 'All contacts'], ['BlackList', 'Blacklist'], ['Favorites', 'Favourites']];
 const PRIORITIES = ['First', 'Second', 'Last'];
 const PAGE_SIZE = 10;
 
-export const view = () => values.CurGroup;
-export const inBlacklist = () => view() === 'BlackList';
 const inFavorites = () => view() === 'Favorites';
 // All contacts or a group: the lists whose entries have a group.
 const inContacts = () => !inBlacklist() && !inFavorites();
 
-// The device shows one list to every browser, so each command first names the list and the page that it was meant for.
-export const toContacts = (item, success) => submit([['cCurGroup', view()], ['cCurPage', values.CurPage], item], { success });
-export const toGroups = (item, success) => submit([['cCurGroupsPage', values.CurGroupsPage], item], { success });
 const quietly = { success: '' };
 const show = (group, page, ...more) => submit([['cCurGroup', group], ['cCurPage', page], ...more], quietly);
 const idList = (ids) => record(ids.map(String));
-// What an editor posts: an edit names the entry first, and an addition makes a new one.
-export const entry = (row, fields) => record([...(row ? [row.id] : []), ...fields].map(String));
 
-export const rings = () => cellsOf(values.RingerList, Number(values.RingerNum));
-export const shownGroups = () => rowsOf(values, { id: 'GroupIdList', name: 'GroupNameList', ring: 'GroupRingList', description: 'GroupDescripList' });
-export const lines = () => {
-  const cells = cellsOf(values.RegisteredAccountList);
-  const choices = [];
-  for (let i = 0; i + 1 < cells.length; i += 2) choices.push([cells[i], cells[i] === '0' ? t('Automatic') : t('Account {0} ({1})', cells[i], cells[i + 1])]);
-  return choices;
-};
 /** A ring tone in words, "Auto" being the automatic choice. */
 const ringName = (name) => (name === 'Auto' || !name ? t('Automatic') : name);
 
 // ---- Contacts
-
-export const addTitle = () => (inBlacklist() ? t('Add to the blacklist') : t('Add a contact'));
-// A contact's fields in the order that the device's commands take them.
-export const contactFields = (contact) => [contact.name, contact.office, contact.mobile, contact.other, contact.priority, contact.line, contact.ring, contact.group, contact.floor];
 
 // The editors come with their first use, which most views of the lists never make.
 const editors = () => import('./phoneBookEditors.js');
@@ -55,7 +37,7 @@ setUpList($('#contact-list'), {
     photo: 'ContactPhoto',
   }),
   label: (row) => row.name,
-  cells: (row) => [photoOf(row), row.name, row.office, row.mobile, row.other, row.floor, inContacts() ? row.group : '',
+  cells: (row) => [photoOf(row), row.name, row.office, row.mobile, row.other, row.floor, inContacts() ? row.group || 'Default' : '',
     inContacts() ? t(PRIORITIES[row.priority] ?? row.priority) : '',
     lines().find(([line]) => line === row.line)?.[1] ?? row.line, ringName(row.ring)],
   actions: (row) => inFavorites() ? [] : [

@@ -1,7 +1,13 @@
 // The phone book's editors, of a contact and of a group.
-import { setUpEditor } from '../list.js';
+import { cellsOf, record } from '../device.js';
+import { setUpEditor } from '../editor.js';
+import { values } from '../page.js';
 import { $, setOptions, t } from '../ui.js';
-import { addTitle, contactFields, entry, inBlacklist, lines, rings, shownGroups, toContacts, toGroups, view } from './phoneBook.js';
+import { addTitle, contactFields, inBlacklist, lines, shownGroups, toContacts, toGroups, view } from './phoneBookData.js';
+
+const rings = () => cellsOf(values.RingerList, Number(values.RingerNum));
+// What an editor posts: an edit names the entry first, and an addition makes a new one.
+const entry = (row, fields) => record([...(row ? [row.id] : []), ...fields].map(String));
 
 const ringChoices = () => rings().map((name, index) => [index, index === 0 ? t('Automatic') : name]);
 const ringIndex = (name) => Math.max(0, rings().indexOf(name));
@@ -12,8 +18,9 @@ const contactForm = $('#contact-editor form');
 export function openContact(row) {
   // Choices by index, as the device reads them: "Default", then the groups of the group page shown.
   const choices = ['Default', ...shownGroups().map((group) => group.name)];
-  const chosen = row ? choices.indexOf(row.group) : Math.max(0, choices.indexOf(view()));
-  setOptions(contactForm.elements.group, [...choices.map((name, index) => [index, index === 0 ? t('No group') : name]),
+  // A contact of a file that named no group is in Default, where the device puts every other.
+  const chosen = row ? choices.indexOf(row.group || (inBlacklist() ? '' : 'Default')) : Math.max(0, choices.indexOf(view()));
+  setOptions(contactForm.elements.group, [...choices.map((name, index) => [index, name]),
     ...(chosen < 0 ? [['', t('Keep “{0}”', row.group)]] : [])]);
   setOptions(contactForm.elements.line, lines());
   setOptions(contactForm.elements.ring, ringChoices());

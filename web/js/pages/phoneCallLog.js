@@ -1,6 +1,7 @@
 // The call log: fifteen calls a page, of all kinds or of one.
 import { record } from '../device.js';
 import { rowsOf, setUpList } from '../list.js';
+import { followRows } from '../liveList.js';
 import { onValues, submit, values } from '../page.js';
 import { $, t } from '../ui.js';
 
@@ -26,3 +27,4 @@ setUpList($('#call-list'), {
 
 kind.onchange = () => submit([['cCurGroup', kind.value], ['cCurPage', 0]], { success: '' });
 onValues(() => (kind.value = values.CurGroup));
+followRows($('#call-list'), 'divCallLog', ['CallLogCount', 'CallLogId', 'CurPage', 'CurGroup']);

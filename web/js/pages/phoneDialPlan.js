@@ -1,7 +1,8 @@
 // The dial plan page: one rule list at a time, with its editor. Every command names the list that it was made in,
 // since all browsers share the one that is shown.
 import { slashed } from '../device.js';
-import { rowsOf, setUpEditor, setUpList } from '../list.js';
+import { setUpEditor } from '../editor.js';
+import { rowsOf, setUpList } from '../list.js';
 import { onValues, submit, values } from '../page.js';
 import { $, $$, ask, setOptions, t } from '../ui.js';
 

@@ -1,34 +1,15 @@
 // The users page: its list and its search. The editor comes with its first use (userEditor.js), which most views of
 // the list never make.
-import { cellsOf, record } from '../device.js';
+import { record } from '../device.js';
 import { rowsOf, setUpList } from '../list.js';
 import { fragment, onValues, submit, values } from '../page.js';
 import { $, button, t } from '../ui.js';
+import { LISTED, RELAYS, entriesOf, isWhole, listed, schedules } from './userSchedules.js';
 
 const columns = {
   id: 'ID', UserId: 'UserId', UserName: 'UserName', PIN: 'PIN', RFCard: 'RFCard', FloorNum: 'FloorNum',
   WebRelay: 'WebRelay', ScheduleRelay: 'ScheduleRelay', CardIdentity: 'CardIdentity',
 };
-
-// "1234;5678" is shown as "1234, 5678".
-export const listed = (codes) => codes.split(';').filter(Boolean).join(', ');
-
-// ---- Schedules and relays: "1001-12;1002-3;" lets the user in during schedule 1001 by relays A and B, and during
-// schedule 1002 by relay C. The device keeps the text as it is posted; an empty one is at any time, by relay A.
-
-export const RELAYS = ['A', 'B', 'C'];
-const ENTRY = /(\d+)-([1-3]+);/g;
-
-/** The relay digits, such as "12", by schedule number, in the order of the text. */
-export const entriesOf = (text) => new Map([...text.matchAll(ENTRY)].map(([, number, digits]) => [number, [...new Set(digits)].sort().join('')]));
-export const isWhole = (text) => !text.replace(ENTRY, '');
-
-/** The page's schedules: their names by number, in the page's order. */
-export let schedules = new Map();
-onValues((page) => {
-  const names = cellsOf(page.ScheduleNameList);
-  schedules = new Map(cellsOf(page.ScheduleDisplayIDList).map((number, i) => [number, names[i] || number]));
-});
 
 /** "Office: A, B; Lobby: C", for the list. A text of another form is shown as it is. */
 const describeSchedules = (text) => (isWhole(text) ? [...entriesOf(text)].map(([number, digits]) =>
@@ -50,7 +31,10 @@ setUpList($('#users'), {
 setUpList($('#schedules'), {
   rows: (page) => rowsOf(page, { id: 'ScheduleIDList', number: 'ScheduleDisplayIDList', name: 'ScheduleNameList' }),
   cells: (schedule) => [schedule.number, schedule.name],
+  // A full list may not be all: then it has no count.
+  position: () => ({ page: 0, size: Infinity, total: schedules.size < LISTED ? schedules.size : 0 }),
 });
+onValues(() => ($('#schedules-cut').hidden = schedules.size < LISTED));
 
 $('#add').onclick = () => open({ UserId: values.RecommendUserId, WebRelay: '0', CardIdentity: '0' });
 
