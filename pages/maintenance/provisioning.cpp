@@ -111,6 +111,7 @@ public:
         bool provision = false;
         bool reboot = false;
         int cleared = result::kOk;
+        int remoteLogChanges = 0;
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "cClearMD5") {
                 cleared = ClearDigests();
@@ -118,11 +119,14 @@ public:
             }
             provision = provision || (name == "cAUTOPNow" && value == "true");
             reboot = reboot || name == "cSystemLogLevel";
-            if (name == "cRemoteSystemLog" || name == "cRemoteSystemServer")
-                Send(Process::Syslog, Message::RemoteLogChanged);
+            if (name == "cRemoteSystemLog" || name == "cRemoteSystemServer") ++remoteLogChanges;
             save = save || (name != "SubmitData" && name != "Operation" && name != "cAUTOPNow");
         }
-        const int saved = save ? SetCfgDataComplete("CUpgradeAModel", body) : result::kOk;
+        // The syslog process takes up the new server at once, and so only once it is saved.
+        const auto tellSyslog = [remoteLogChanges] {
+            for (int i = 0; i < remoteLogChanges; ++i) Send(Process::Syslog, Message::RemoteLogChanged);
+        };
+        const int saved = save ? SetCfgDataComplete("CUpgradeAModel", body, 0, tellSyslog) : result::kOk;
         const int started = provision ? ProvisionNow() : result::kOk;
         // A setting that could not be saved would be gone after the reboot.
         if (saved != result::kOk || cleared != result::kOk) return result::kFailed;
