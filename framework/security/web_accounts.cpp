@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -51,6 +52,11 @@ bool WebAccount::HasPasswordDigest(std::string_view digest) const {
 }
 
 bool WebAccount::HasPassword(std::string_view password) const { return HasPasswordDigest(MD5Encrypt(password)); }
+
+bool WebAccount::IsLongEnough(std::string_view password) {
+    const auto starts = std::ranges::count_if(password, [](char byte) { return (byte & 0xC0) != 0x80; });
+    return static_cast<size_t>(starts) >= kShortestPassword;  // UTF-8 characters, not bytes
+}
 
 std::string WebAccount::HashPassword(std::string_view password) {
     return Hash(MD5Encrypt(password), RandomText(32, "0123456789abcdef"), kIterations);
