@@ -28,8 +28,9 @@ TEST_F(SessionBench, RelayPage) {
     View();
     const double alone = View();
     for (int i = 0; i < kLogIns; ++i) ASSERT_FALSE(Browser().LogIn().IsLoginPage());
+    ASSERT_FALSE(browser.LogIn().IsLoginPage());  // its session may have been the one idle longest
     const double crowded = View();
-    std::printf("row\t%s\t%.2fx\t%s\n", "Relay page after 50,000 more log-ins against after one", crowded / alone,
+    std::printf("row\t%s\t%.2fx\t%s\n", "Relay page after 50,000 log-ins more, against after one", crowded / alone,
                 "at most 1.2x");
     ASSERT_FALSE(browser.Get(kRelays).IsLoginPage());
 }
