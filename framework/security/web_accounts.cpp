@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "framework/http/pairs.h"
 #include "framework/security/digests.h"
@@ -26,6 +29,21 @@ std::string Hash(std::string_view digest, const std::string& salt, int iteration
         throw std::runtime_error("PBKDF2 is not available");
     }
     return util::Format("%s$%d$%s$%s", kScheme.data(), iterations, salt.c_str(), util::Hex(hash).c_str());
+}
+
+// A settings file's value has its line breaks escaped as "\n" and "\r", and any other character may follow a
+// backslash for itself.
+std::string UnescapedSetting(std::string_view value) {
+    std::string plain;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            plain += value[i];
+            continue;
+        }
+        const char next = value[++i];
+        plain += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    }
+    return plain;
 }
 
 }  // namespace
@@ -56,6 +74,30 @@ bool WebAccount::HasPassword(std::string_view password) const { return HasPasswo
 bool WebAccount::IsLongEnough(std::string_view password) {
     const auto starts = std::ranges::count_if(password, [](char byte) { return (byte & 0xC0) != 0x80; });
     return static_cast<size_t>(starts) >= kShortestPassword;  // UTF-8 characters, not bytes
+}
+
+bool WebAccount::GivesShortPassword(std::string_view settingsFile) {
+    const WebAccount accounts[] = {First(), Second()};
+    std::optional<std::string> given[std::size(accounts)];
+    for (const std::string_view rawLine : util::Split(settingsFile, '\n')) {
+        const std::string_view line = util::Trim(rawLine);
+        const size_t equals = line.find('=');
+        if (line.starts_with('#') || equals == std::string_view::npos) continue;
+        std::vector<std::string_view> words = util::Split(line.substr(0, equals), ' ');
+        std::erase(words, "");
+        if (words.size() < 2) continue;
+        const Address address{static_cast<Section>(util::ParseInt(words[0]).value_or(-1)),
+                              util::ParseInt(words[1]).value_or(-1)};
+        for (size_t i = 0; i < std::size(accounts); ++i) {
+            if (address == accounts[i].PasswordAddress())
+                given[i] = UnescapedSetting(util::Trim(line.substr(equals + 1)));
+        }
+    }
+    for (size_t i = 0; i < std::size(accounts); ++i) {
+        if (given[i] && *given[i] != ReadSetting(accounts[i].PasswordAddress()) && !IsLongEnough(*given[i]))
+            return true;
+    }
+    return false;
 }
 
 std::string WebAccount::HashPassword(std::string_view password) {

@@ -28,6 +28,10 @@ public:
     static constexpr size_t kShortestPassword = 8;
     static bool IsLongEnough(std::string_view password);
 
+    // Whether a settings file ("SECTION KEY = value" a line, the last of a key counting) would give either account a
+    // new password that is too short. A password that it leaves as stored is not new.
+    static bool GivesShortPassword(std::string_view settingsFile);
+
     // What to store for a new password: a salted hash of its digest. A stored plain password (a default, an imported
     // one) is accepted as well.
     static std::string HashPassword(std::string_view password);

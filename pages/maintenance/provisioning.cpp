@@ -6,6 +6,7 @@
 
 #include "framework/messages/msg_action.h"
 #include "framework/pages/page.h"
+#include "framework/security/web_accounts.h"
 #include "framework/servlets/roles.h"
 #include "framework/sessions/session_manager.h"
 #include "framework/uploads/files.h"
@@ -165,6 +166,8 @@ public:
             const int result = cfg_import_config(upload.Path().c_str());
             if (result != 0) rl_log_err("import the whole config result is %d", result);
             m_importResult = result == 0 ? 1 : -1;
+        } else if (WebAccount::GivesShortPassword(data)) {
+            m_importResult = -1;
         } else {
             char report[CFG_IMPORT_REPORT_SIZE] = "";
             m_importResult = cfg_import_config_to_local(upload.Path().c_str(), report) == 0 ? 1 : -1;

@@ -132,6 +132,38 @@ TEST_F(SecurityPage, ANewPasswordHasAtLeastEightCharacters) {
     }
 }
 
+// On both pages that take a settings file. A password that the file leaves as it is stored is none of its own.
+TEST_F(SecurityPage, ASettingsFileGivesNoShortPassword) {
+    const struct {
+        const char* file;
+        bool taken;
+        const char* admin;  // the first account's password afterwards
+    } kFiles[] = {
+        {"26 325 = short\n", false, Browser::kFirstPassword},
+        {"51 257 = 10.0.0.8\n26 328 = \\a\\b\\c\\d\\e\\f\\g\n", false, Browser::kFirstPassword},  // 7 once unescaped
+        {"26 325 = x\n# 26 325 = y\n  26  325 =   long enough  \n", true, "long enough"},
+        {"26 325 = first-password\n26 328 = kept\n", true, Browser::kFirstPassword},
+    };
+    const auto upload = [&](bool provisioning, const char* file) {
+        const Reply reply = provisioning ? browser.Upload("id=6&id=2", "ConfigFile", "setup.cfg", file)
+                                         : browser.Upload("id=130&id=23", "Config", "one.cfg", file);
+        return reply.Result() == "1";
+    };
+    for (const bool provisioning : {false, true}) {
+        for (const auto& [file, taken, admin] : kFiles) {
+            SCOPED_TRACE(testing::Message() << provisioning << " " << file);
+            WriteSetting(kAdminPassword, Browser::kFirstPassword);
+            WriteSetting(kUserPassword, "kept");
+            WriteSetting({Section::Door, 257}, "");
+            browser.LogIn();
+            EXPECT_EQ(upload(provisioning, file), taken);
+            EXPECT_EQ(ReadSetting(kAdminPassword), admin);
+            EXPECT_EQ(ReadSetting(kUserPassword), "kept");
+            if (!taken) EXPECT_EQ(ReadSetting({Section::Door, 257}), "") << "nothing of it";
+        }
+    }
+}
+
 TEST_F(SecurityPage, RefusedChangesStoreNothingAndEndNoSession) {
     const struct {
         std::vector<Pair> pairs;
