@@ -31,21 +31,6 @@ std::string Hash(std::string_view digest, const std::string& salt, int iteration
     return util::Format("%s$%d$%s$%s", kScheme.data(), iterations, salt.c_str(), util::Hex(hash).c_str());
 }
 
-// A settings file's value has its line breaks escaped as "\n" and "\r", and any other character may follow a
-// backslash for itself.
-std::string UnescapedSetting(std::string_view value) {
-    std::string plain;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            plain += value[i];
-            continue;
-        }
-        const char next = value[++i];
-        plain += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-    }
-    return plain;
-}
-
 }  // namespace
 
 std::optional<WebAccount> WebAccount::Find(std::string_view name) {
@@ -90,7 +75,7 @@ bool WebAccount::GivesShortPassword(std::string_view settingsFile) {
                               util::ParseInt(words[1]).value_or(-1)};
         for (size_t i = 0; i < std::size(accounts); ++i) {
             if (address == accounts[i].PasswordAddress())
-                given[i] = UnescapedSetting(util::Trim(line.substr(equals + 1)));
+                given[i] = util::UnescapeLine(util::Trim(line.substr(equals + 1)));
         }
     }
     for (size_t i = 0; i < std::size(accounts); ++i) {
