@@ -140,9 +140,9 @@ async function firmwareUpload(client, device) {
   report("A 60 MiB firmware upload's rise of the host's own memory", `${peak - before} KiB`, 'below 1024');
 }
 
-/** The list pages' figures, from a program that drives the library on a device in memory. */
-function listPages() {
-  const output = execFileSync(join(ROOT, 'tests/in-sandbox'), [join(CHECK, 'app'), join(CHECK, 'bench/access_bench')]).toString();
+/** The figures of a program that drives the library on a device in memory. */
+function inMemory(program) {
+  const output = execFileSync(join(ROOT, 'tests/in-sandbox'), [join(CHECK, 'app'), join(CHECK, 'bench', program)]).toString();
   for (const [, what, figure, aim] of output.matchAll(/^row\t(.*)\t(.*)\t(.*)$/gm)) report(what, figure, aim);
 }
 
@@ -152,5 +152,6 @@ await withDevice(async (client, device) => {
   await pageWeights(client);
   await hostMemory(client, device);
 });
-listPages();
+inMemory('access_bench');
+inMemory('session_bench');
 await withDevice(firmwareUpload);

@@ -185,7 +185,7 @@ void RequestRoad::LogIn() {
 }
 
 void RequestRoad::AddNewSession(bool keepForever, const std::string& userName, const WebAccount& account) {
-    CHttpSession* session = CHttpSessionManager::GetInstance()->AddSession(keepForever);
+    CHttpSession* session = CHttpSessionManager::GetInstance()->AddSession(keepForever, account);
     session->SetCurUserName(userName);
     session->SetCurUserType(account.Type());
     m_values.Put("SessionIdNow", session->GetIDStr());

@@ -1,6 +1,7 @@
 #include "framework/pages/changed_sections.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/http/escaping.h"
 #include "platform/include/rl.h"
@@ -73,7 +74,9 @@ int ChangedSections::Save() {
             WriteSetting({change.section, old.first}, old.second);
         });
     }
-    return m_failed ? -1 : 0;
+    if (m_failed) return -1;
+    for (const auto& action : std::exchange(m_afterSave, {})) action();
+    return 0;
 }
 
 void ChangedSections::Broadcast(int flags) const {

@@ -1,6 +1,7 @@
 // Reading and storing a page's settings.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     // In the order of saving.
     std::vector<Section> Sections() const;
 
+    // What puts a change in force at once, such as a message that has another process apply it: Save does it once the
+    // whole post is saved, in the order given and before any broadcast, and never after a failure.
+    void AfterSave(std::function<void()> action) { m_afterSave.push_back(std::move(action)); }
+
     // These return the post's result: 0, or -1 when anything failed. A section that cannot be saved gets its old values
     // back and is not broadcast, so that a failed post does not look as if it had worked.
     int Save();
@@ -52,5 +57,6 @@ private:
     Change& ChangeOf(Section section);
 
     std::vector<Change> m_changes;
+    std::vector<std::function<void()>> m_afterSave;
     bool m_failed = false;
 };

@@ -89,9 +89,11 @@ int CModelBase::SetCfgData(std::string& body) {
     return changed.Empty() ? result::kFailed : result::kOk;
 }
 
-int CModelBase::SetCfgDataComplete(std::string_view label, std::string_view body, int broadcastFlags) {
+int CModelBase::SetCfgDataComplete(std::string_view label, std::string_view body, int broadcastFlags,
+                                   std::function<void()> afterSave) {
     rl_log_debug("enter %s model set", std::string(label).c_str());
     ChangedSections changed;
+    if (afterSave) changed.AfterSave(std::move(afterSave));
     for (const auto& [name, value] : PostedPairs(body)) {
         if (!Store(name, value, changed)) rl_log_info("not find a cfg_set function to call, name=%s", name.c_str());
     }

@@ -60,7 +60,9 @@ protected:
     void StoreChecked(std::string_view body, ChangedSections& changed);
 
     // The full save: stores, saves and, unless `label` is kNeedReboot, broadcasts. 0, or -1.
-    int SetCfgDataComplete(std::string_view label, std::string_view body, int broadcastFlags = 0);
+    // `afterSave` is done once the post is saved, before the broadcasts (ChangedSections::AfterSave).
+    int SetCfgDataComplete(std::string_view label, std::string_view body, int broadcastFlags = 0,
+                           std::function<void()> afterSave = {});
 
     // Checks without storing: -1 when a value fails CheckDataFormat. Names and pairs are joined by "&".
     int CheckCfgDataComplete(std::string_view body, std::string& rejectedNames, std::string& mappedPairs);

@@ -2,8 +2,12 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "framework/http/pairs.h"
 #include "framework/security/digests.h"
@@ -51,6 +55,35 @@ bool WebAccount::HasPasswordDigest(std::string_view digest) const {
 }
 
 bool WebAccount::HasPassword(std::string_view password) const { return HasPasswordDigest(MD5Encrypt(password)); }
+
+bool WebAccount::IsLongEnough(std::string_view password) {
+    const auto starts = std::ranges::count_if(password, [](char byte) { return (byte & 0xC0) != 0x80; });
+    return static_cast<size_t>(starts) >= kShortestPassword;  // UTF-8 characters, not bytes
+}
+
+bool WebAccount::GivesShortPassword(std::string_view settingsFile) {
+    const WebAccount accounts[] = {First(), Second()};
+    std::optional<std::string> given[std::size(accounts)];
+    for (const std::string_view rawLine : util::Split(settingsFile, '\n')) {
+        const std::string_view line = util::Trim(rawLine);
+        const size_t equals = line.find('=');
+        if (line.starts_with('#') || equals == std::string_view::npos) continue;
+        std::vector<std::string_view> words = util::Split(line.substr(0, equals), ' ');
+        std::erase(words, "");
+        if (words.size() < 2) continue;
+        const Address address{static_cast<Section>(util::ParseInt(words[0]).value_or(-1)),
+                              util::ParseInt(words[1]).value_or(-1)};
+        for (size_t i = 0; i < std::size(accounts); ++i) {
+            if (address == accounts[i].PasswordAddress())
+                given[i] = util::UnescapeLine(util::Trim(line.substr(equals + 1)));
+        }
+    }
+    for (size_t i = 0; i < std::size(accounts); ++i) {
+        if (given[i] && *given[i] != ReadSetting(accounts[i].PasswordAddress()) && !IsLongEnough(*given[i]))
+            return true;
+    }
+    return false;
+}
 
 std::string WebAccount::HashPassword(std::string_view password) {
     return Hash(MD5Encrypt(password), RandomText(32, "0123456789abcdef"), kIterations);

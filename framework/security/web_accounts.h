@@ -24,6 +24,14 @@ public:
     bool HasPasswordDigest(std::string_view digest) const;
     bool HasPassword(std::string_view password) const;
 
+    // A new password has at least this many characters. The first password, which a unit is given, may have fewer.
+    static constexpr size_t kShortestPassword = 8;
+    static bool IsLongEnough(std::string_view password);
+
+    // Whether a settings file ("SECTION KEY = value" a line, the last of a key counting) would give either account a
+    // new password that is too short. A password that it leaves as stored is not new.
+    static bool GivesShortPassword(std::string_view settingsFile);
+
     // What to store for a new password: a salted hash of its digest. A stored plain password (a default, an imported
     // one) is accepted as well.
     static std::string HashPassword(std::string_view password);

@@ -25,7 +25,8 @@ std::optional<int> IdleLimitOf(std::string_view text) {
 
 // A stored limit that no page would take, such as 0, would end every session at once.
 CHttpSessionManager::CHttpSessionManager()
-    : m_idleLimit(IdleLimitOf(ReadSetting(setting::kSessionTimeOut)).value_or(kDefaultIdleLimit)) {}
+    : m_accounts{StateOf(WebAccount::First()), StateOf(WebAccount::Second())},
+      m_idleLimit(IdleLimitOf(ReadSetting(setting::kSessionTimeOut)).value_or(kDefaultIdleLimit)) {}
 
 CHttpSessionManager* CHttpSessionManager::GetInstance() {
     static CHttpSessionManager manager;
@@ -38,103 +39,145 @@ int CHttpSessionManager::OnTimer() {
 
     CHttpSessionManager& manager = *GetInstance();
     const ScopedLock lock(g_mutexForSess);
-    for (auto entry = manager.m_sessions.begin(); entry != manager.m_sessions.end();) {
-        CHttpSession& session = entry->second;
-        const bool isCurrent = &session == manager.m_current;
+    for (auto entry = manager.m_entries.begin(); entry != manager.m_entries.end();) {
+        const auto next = std::next(entry);
+        CHttpSession& session = entry->session;
         if (paused) session.RefreshTouchTime();
-        if (paused || (isCurrent && manager.m_currentInUse) || !session.IsTimeOut(manager.m_idleLimit)) {
-            ++entry;
-            continue;
+        const bool inUse = manager.m_currentInUse && entry == manager.m_current;
+        if (!paused && !inUse && session.IsTimeOut(manager.m_idleLimit)) {
+            rl_log_info("time out clear session");
+            manager.Erase(entry);
         }
-        rl_log_info("time out clear session");
-        if (isCurrent) manager.m_current = nullptr;
-        entry = manager.m_sessions.erase(entry);
+        entry = next;
     }
     return 0;
 }
 
-CHttpSession* CHttpSessionManager::AddSession(bool keepForever) {
+CHttpSession* CHttpSessionManager::AddSession(bool keepForever, const WebAccount& account) {
     const std::string id = RandomText(kIdLength, kIdAlphabet);
+    const Sha256Digest digest = Sha256(id);
     const ScopedLock lock(g_mutexForSess);
-    m_current = &m_sessions.try_emplace(Sha256(id), id, keepForever).first->second;
+    if (m_entries.size() >= kMostSessions) {
+        auto idlest = m_entries.begin();
+        if (m_currentInUse && idlest == m_current) ++idlest;
+        rl_log_info("session idle longest replaced");
+        Erase(idlest);
+    }
+    m_current = m_entries.insert(m_entries.end(), Entry{digest, account.NameKey(), CHttpSession(id, keepForever)});
+    m_byDigest[digest] = m_current;
     m_currentInUse = true;
     rl_log_info("session added");
-    return m_current;
+    return &m_current->session;
 }
 
 CHttpSession* CHttpSessionManager::FindSession(const std::string& id) {
     const ScopedLock lock(g_mutexForSess);
-    CHttpSession* session = Find(id);
-    if (session == nullptr) return nullptr;
+    EndSessionsOfChangedAccounts();
+    const auto found = Find(id);
+    if (found == m_entries.end()) return nullptr;
     rl_log_debug("session found");
+    m_current = found;
     m_currentInUse = true;
-    return m_current = session;
+    return &found->session;
 }
 
 void CHttpSessionManager::EndRequest() {
     const ScopedLock lock(g_mutexForSess);
     m_currentInUse = false;
+    EndSessionsOfChangedAccounts();
 }
 
 CHttpSession* CHttpSessionManager::GetCurChoosed() {
     const ScopedLock lock(g_mutexForSess);
-    return m_current;
+    return m_current != m_entries.end() ? &m_current->session : nullptr;
 }
 
 void CHttpSessionManager::ReSetCurChoosed() {
     const ScopedLock lock(g_mutexForSess);
-    m_current = nullptr;
+    m_current = m_entries.end();
 }
 
 void CHttpSessionManager::ClearCurSession() {
     const ScopedLock lock(g_mutexForSess);
-    if (m_current == nullptr) return;
+    if (m_current == m_entries.end()) return;
     rl_log_debug("ClearCurSession erase");
-    m_sessions.erase(Sha256(m_current->GetIDStr()));
-    m_current = nullptr;
+    Erase(m_current);
 }
 
 void CHttpSessionManager::ClearAllSessions() {
     const ScopedLock lock(g_mutexForSess);
-    for (size_t i = 0; i < m_sessions.size(); ++i) rl_log_debug("ClearAllSessions erase");
-    m_sessions.clear();
-    m_current = nullptr;
+    for (size_t i = 0; i < m_entries.size(); ++i) rl_log_debug("ClearAllSessions erase");
+    m_entries.clear();
+    m_byDigest.clear();
+    m_current = m_entries.end();
 }
 
 void CHttpSessionManager::ShowAllSessions() {
     const ScopedLock lock(g_mutexForSess);
-    rl_log_debug("session now number=%zu", m_sessions.size());
-    for (size_t i = 0; i < m_sessions.size(); ++i) rl_log_debug("session %zu is stored", i);
+    rl_log_debug("session now number=%zu", m_entries.size());
 }
 
 bool CHttpSessionManager::TouchCurSession() {
     const ScopedLock lock(g_mutexForSess);
-    if (m_current != nullptr) m_current->RefreshTouchTime();
-    return m_current != nullptr;
+    if (m_current == m_entries.end()) return false;
+    Touch(m_current);
+    return true;
 }
 
 std::string CHttpSessionManager::CurSessionId() {
     const ScopedLock lock(g_mutexForSess);
-    return m_current != nullptr ? m_current->GetIDStr() : "";
+    return m_current != m_entries.end() ? m_current->session.GetIDStr() : "";
 }
 
 bool CHttpSessionManager::IsLoggedIn(const std::string& id) {
     const ScopedLock lock(g_mutexForSess);
-    const CHttpSession* session = Find(id);
-    return session != nullptr && !session->GetKeepForever();
+    EndSessionsOfChangedAccounts();
+    const auto found = Find(id);
+    return found != m_entries.end() && !found->session.GetKeepForever();
 }
 
 bool CHttpSessionManager::SetClock(time_t seconds) {
     const ScopedLock lock(g_mutexForSess);
     const timeval now{seconds, 0};
     const bool set = rl_settimeofday(&now) == 0;
-    if (m_current != nullptr) m_current->RefreshTouchTime();
+    if (m_current != m_entries.end()) Touch(m_current);
     return set;
 }
 
-CHttpSession* CHttpSessionManager::Find(const std::string& id) {
-    const auto found = id.empty() ? m_sessions.end() : m_sessions.find(Sha256(id));
-    return found != m_sessions.end() ? &found->second : nullptr;
+CHttpSessionManager::Entries::iterator CHttpSessionManager::Find(const std::string& id) {
+    const auto found = id.empty() ? m_byDigest.end() : m_byDigest.find(Sha256(id));
+    return found != m_byDigest.end() ? found->second : m_entries.end();
+}
+
+void CHttpSessionManager::Touch(Entries::iterator entry) {
+    entry->session.RefreshTouchTime();
+    m_entries.splice(m_entries.end(), m_entries, entry);
+}
+
+void CHttpSessionManager::Erase(Entries::iterator entry) {
+    if (entry == m_current) m_current = m_entries.end();
+    m_byDigest.erase(entry->digest);
+    m_entries.erase(entry);
+}
+
+CHttpSessionManager::AccountState CHttpSessionManager::StateOf(const WebAccount& account) {
+    return {Sha256(ReadSetting(account.PasswordAddress())), account.IsEnabled()};
+}
+
+void CHttpSessionManager::EndSessionsOfChangedAccounts() {
+    const WebAccount accounts[] = {WebAccount::First(), WebAccount::Second()};
+    for (size_t i = 0; i < m_accounts.size(); ++i) {
+        const AccountState now = StateOf(accounts[i]);
+        if (now == m_accounts[i]) continue;
+        m_accounts[i] = now;
+        const int key = accounts[i].NameKey();
+        rl_log_info("web account %d was switched off or given a new password: its sessions end", key);
+        for (auto entry = m_entries.begin(); entry != m_entries.end();) {
+            const auto next = std::next(entry);
+            if (entry->account == key) Erase(entry);
+            entry = next;
+        }
+    }
 }
 
 void CHttpSessionManager::SetMaxInactiveInterval(int seconds) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "framework/pages/page.h"
+#include "framework/security/web_accounts.h"
 #include "framework/uploads/files.h"
 #include "pages/access/access_files.h"
 #include "platform/include/cfg_access.h"
@@ -129,6 +130,7 @@ private:
             return kRefused;
         }
         if (kind == "Config" && util::HasExtension(fileName, ".cfg")) {
+            if (WebAccount::GivesShortPassword(data)) return kRefused;
             const auto staged = StagedUpload::Named("config.cfg", data);
             std::array<char, CFG_IMPORT_REPORT_SIZE> reply{};
             const int result = staged ? cfg_import_config_to_local(staged.Path().c_str(), reply.data()) : -1;

@@ -91,11 +91,14 @@ public:
             Store(name, value, changed);
             const int number = util::ToInt(value);
             if (name == "cAECLevel") SetEchoSuppression(value);
-            if (IsAmong(kLightSensorNames, name)) TellPhone(Message::LightSensorChanged, number);
-            if (IsAmong(kSensorNames, name)) TellPhone(Message::SensorsChanged);
-            if (IsAmong(kWiegandNames, name)) TellPhone(Message::WiegandChanged);
-            if (name == "cOutput12vPowerEnable") TellPhone(Message::PowerOutputChanged, number);
-            if (IsAmong(kRemoteDebugNames, name)) BroadcastSection(Section::Door);
+            const auto tell = [&](Message message, int param = 0) {
+                changed.AfterSave([=] { TellPhone(message, param); });
+            };
+            if (IsAmong(kLightSensorNames, name)) tell(Message::LightSensorChanged, number);
+            if (IsAmong(kSensorNames, name)) tell(Message::SensorsChanged);
+            if (IsAmong(kWiegandNames, name)) tell(Message::WiegandChanged);
+            if (name == "cOutput12vPowerEnable") tell(Message::PowerOutputChanged, number);
+            if (IsAmong(kRemoteDebugNames, name)) changed.AfterSave([] { BroadcastSection(Section::Door); });
         }
         return changed.SaveAndBroadcast(/*flags=*/1);
     }

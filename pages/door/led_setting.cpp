@@ -48,7 +48,7 @@ public:
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "Operation") continue;
             Store(name, value, changed);
-            TellPhone(Message::LedsChanged);
+            changed.AfterSave([] { TellPhone(Message::LedsChanged); });
         }
         return changed.SaveAndBroadcast();
     }

@@ -132,8 +132,10 @@ public:
                 Store(name, value, changed);
             }
             if (name == "cDisplayType") {
-                rl_log_err("%s: Send IPC Message for Change LCD Display Type", "SetCfgData");
-                TellPhone(Message::DisplayTypeChanged);
+                changed.AfterSave([] {
+                    rl_log_err("%s: Send IPC Message for Change LCD Display Type", "SetCfgData");
+                    TellPhone(Message::DisplayTypeChanged);
+                });
             }
         }
         const int result = changed.SaveAndBroadcast();

@@ -139,7 +139,9 @@ public:
             if (!Store(name, value, changed)) continue;
             const auto relay = std::ranges::find(kRelayTypes, std::string_view(name).substr(1));
             if (relay != std::end(kRelayTypes) && (value == "0" || value == "1")) {
-                devctrl_set_relay(static_cast<int>(relay - std::begin(kRelayTypes)), value == "1" ? 1 : 0);
+                changed.AfterSave([number = static_cast<int>(relay - std::begin(kRelayTypes)), on = value == "1"] {
+                    devctrl_set_relay(number, on ? 1 : 0);
+                });
             }
         }
         return changed.SaveAndBroadcast();

@@ -24,8 +24,10 @@ public:
         ChangedSections changed;
         for (const auto& [name, value] : PostedPairs(body)) {
             Store(name, value, changed);
-            if (name == "cWiegandType") Tell(Message::SensorsChanged);
-            if (name == "cWiegandType" || name == "cWiegandMode") Tell(Message::WiegandChanged);
+            if (name == "cWiegandType") changed.AfterSave([] { Tell(Message::SensorsChanged); });
+            if (name == "cWiegandType" || name == "cWiegandMode") {
+                changed.AfterSave([] { Tell(Message::WiegandChanged); });
+            }
         }
         return changed.SaveAndBroadcast(/*flags=*/1);
     }

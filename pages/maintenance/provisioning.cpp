@@ -6,6 +6,7 @@
 
 #include "framework/messages/msg_action.h"
 #include "framework/pages/page.h"
+#include "framework/security/web_accounts.h"
 #include "framework/servlets/roles.h"
 #include "framework/sessions/session_manager.h"
 #include "framework/uploads/files.h"
@@ -111,6 +112,7 @@ public:
         bool provision = false;
         bool reboot = false;
         int cleared = result::kOk;
+        int remoteLogChanges = 0;
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "cClearMD5") {
                 cleared = ClearDigests();
@@ -118,11 +120,14 @@ public:
             }
             provision = provision || (name == "cAUTOPNow" && value == "true");
             reboot = reboot || name == "cSystemLogLevel";
-            if (name == "cRemoteSystemLog" || name == "cRemoteSystemServer")
-                Send(Process::Syslog, Message::RemoteLogChanged);
+            if (name == "cRemoteSystemLog" || name == "cRemoteSystemServer") ++remoteLogChanges;
             save = save || (name != "SubmitData" && name != "Operation" && name != "cAUTOPNow");
         }
-        const int saved = save ? SetCfgDataComplete("CUpgradeAModel", body) : result::kOk;
+        // The syslog process takes up the new server at once, and so only once it is saved.
+        const auto tellSyslog = [remoteLogChanges] {
+            for (int i = 0; i < remoteLogChanges; ++i) Send(Process::Syslog, Message::RemoteLogChanged);
+        };
+        const int saved = save ? SetCfgDataComplete("CUpgradeAModel", body, 0, tellSyslog) : result::kOk;
         const int started = provision ? ProvisionNow() : result::kOk;
         // A setting that could not be saved would be gone after the reboot.
         if (saved != result::kOk || cleared != result::kOk) return result::kFailed;
@@ -161,6 +166,8 @@ public:
             const int result = cfg_import_config(upload.Path().c_str());
             if (result != 0) rl_log_err("import the whole config result is %d", result);
             m_importResult = result == 0 ? 1 : -1;
+        } else if (WebAccount::GivesShortPassword(data)) {
+            m_importResult = -1;
         } else {
             char report[CFG_IMPORT_REPORT_SIZE] = "";
             m_importResult = cfg_import_config_to_local(upload.Path().c_str(), report) == 0 ? 1 : -1;

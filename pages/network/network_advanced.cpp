@@ -140,7 +140,8 @@ public:
 
         ChangedSections changed;
         for (const auto& [name, value] : pairs) {
-            if (name == "cLLDPActive" && value == "0") rl_system_ex("killall -9 lldpd", 5, 3);
+            if (name == "cLLDPActive" && value == "0")
+                changed.AfterSave([] { rl_system_ex("killall -9 lldpd", 5, 3); });
             if (!Store(name, value, changed)) rl_log_info("not find a cfg_set function to call, name=%s", name.c_str());
         }
         const int saved = changed.Save();

@@ -77,7 +77,9 @@ public:
                 continue;
             } else if (name == "cSessionTimeOutValue") {
                 changed.Set(setting::kSessionTimeOut, value);
-                CHttpSessionManager::GetInstance()->SetMaxInactiveInterval(util::ToInt(value));
+                changed.AfterSave([seconds = util::ToInt(value)] {
+                    CHttpSessionManager::GetInstance()->SetMaxInactiveInterval(seconds);
+                });
             } else if (name == "cUserAccountStatus") {
                 changed.Set(setting::kSecondWebAccountEnabled, value);
             } else if (name == "cSystemPassword") {
@@ -88,8 +90,12 @@ public:
             rl_log_info("new password is the same with the original");
             m_passwordResult = kSameAsBefore;
         }
+        if (newPassword && !WebAccount::IsLongEnough(*newPassword)) {
+            rl_log_info("the new password is shorter than %zu characters", WebAccount::kShortestPassword);
+            m_passwordResult = kRefused;
+        }
         if (newPassword && !rightPassword) m_passwordResult = kRefused;
-        if (newPassword && rightPassword && m_passwordResult != kSameAsBefore) {
+        if (newPassword && rightPassword && m_passwordResult == kNoChange) {
             changed.Set(account->PasswordAddress(), WebAccount::HashPassword(*newPassword));
         }
 

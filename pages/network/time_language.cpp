@@ -133,11 +133,13 @@ public:
             }
             if (name == "cWebLanguage") {
                 changed.Set(setting::kWebLanguage, value);
-                Send(Process::Sip, Message::SipWebLanguageChanged);
-                Send(Process::Phone, Message::WebLanguageChanged);
+                changed.AfterSave([] {
+                    Send(Process::Sip, Message::SipWebLanguageChanged);
+                    Send(Process::Phone, Message::WebLanguageChanged);
+                });
             } else if (name == "cLCDLanguage") {
                 changed.Set(kDisplayLanguage, value);
-                Send(Process::Phone, Message::DisplayLanguageChanged);
+                changed.AfterSave([] { Send(Process::Phone, Message::DisplayLanguageChanged); });
             } else if (name == "cSetManualDateTime") {
                 m_manualTime = manualTime;
             } else if (Store(name, value, changed)) {

@@ -181,7 +181,7 @@ public:
             }
             if (name == "cEnableCodecs") order.Enable(AccountSection(), value, changed);
             if (name == "cDisableCodecs") order.Disable(AccountSection(), value, changed);
-            if (name.substr(std::min<size_t>(1, name.size())) == "QOSSettingChanged") ExecQOSScript();
+            if (name.substr(std::min<size_t>(1, name.size())) == "QOSSettingChanged") changed.AfterSave(ExecQOSScript);
 
             const auto address = TransToCfgFun(Road::Save, name);
             if (address && address->key == kSignalKey.key && value == kMask) continue;  // left as it was

@@ -79,19 +79,6 @@ std::string Escape(std::string_view value) {
     return escaped;
 }
 
-std::string Unescape(std::string_view value) {
-    std::string text;
-    for (size_t at = 0; at < value.size(); ++at) {
-        if (value[at] != '\\' || at + 1 == value.size()) {
-            text += value[at];
-            continue;
-        }
-        const char next = value[++at];
-        text += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-    }
-    return text;
-}
-
 int Export(bool encrypted, char* name, int size) {
     const std::string key = ReadSetting(setting::kCommonAesKey);
     if (name == nullptr || size <= 0 || (encrypted && key.empty())) return -1;
@@ -220,7 +207,7 @@ int cfg_import_config_to_local(const char* path, char* report) {
         say("no settings found");
         return -1;
     }
-    for (auto& [address, value] : *settings) value = store::Unescape(value);
+    for (auto& [address, value] : *settings) value = util::UnescapeLine(value);
     if (const auto dialNow = settings->find(setting::kDialNowRules);
         dialNow != settings->end() && !IsDialNowFileName(dialNow->second)) {
         say("the dial-now rule file's name is refused");

@@ -90,4 +90,17 @@ void CopyText(std::span<char> field, std::string_view text) {
     field[length] = '\0';
 }
 
+std::string UnescapeLine(std::string_view value) {
+    std::string text;
+    for (size_t at = 0; at < value.size(); ++at) {
+        if (value[at] != '\\' || at + 1 == value.size()) {
+            text += value[at];
+            continue;
+        }
+        const char next = value[++at];
+        text += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    }
+    return text;
+}
+
 }  // namespace util

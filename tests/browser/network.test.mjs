@@ -90,6 +90,10 @@ browserTest('after a factory reset the first password is changed from the log-in
   await form.locator('[name=Repeated]').fill(PASSWORD);
   await page.button('Change password').click();
   await form.getByText('must differ').waitFor();
+  await form.locator('[name=NewPasswd]').fill('7 chars');
+  await form.locator('[name=Repeated]').fill('7 chars');
+  await page.button('Change password').click();
+  await form.locator('[name=NewPasswd] + .error').getByText('at least 8 characters').waitFor();
 
   await form.locator('[name=NewPasswd]').fill('chosen by me');
   await form.locator('[name=Repeated]').fill('chosen by me');

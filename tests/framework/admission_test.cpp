@@ -31,7 +31,7 @@ protected:
     }
 
     Reply ChangePassword(const std::string& user, const std::string& current, const std::string& path = kAccounts) {
-        return stranger.Post(path, {{"cUserName", user}, {"cCurrentPasswd", current}, {"cNewPasswd", "new"}},
+        return stranger.Post(path, {{"cUserName", user}, {"cCurrentPasswd", current}, {"cNewPasswd", "new secret"}},
                              "ModifyPwd");
     }
 
@@ -345,7 +345,7 @@ TEST_F(Admission, APasswordCanBeChangedWithoutALoginUnderTheGuard) {
 
     AdvanceClock(181);
     EXPECT_EQ(ChangePassword("admin", Browser::kFirstPassword).Result(), "0");
-    EXPECT_FALSE(stranger.LogIn("admin", "new").IsLoginPage());
+    EXPECT_FALSE(stranger.LogIn("admin", "new secret").IsLoginPage());
 }
 
 TEST_F(Admission, AnyoneMayChooseAListedLanguageAndKeepsTheDestination) {

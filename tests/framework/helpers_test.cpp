@@ -121,6 +121,28 @@ TEST_F(Files, AFailedExportLeavesNoEarlierOne) {
     }
 }
 
+using Saves = WebTest;
+
+// What another process applies at once, it is told only once the save has worked.
+TEST_F(Saves, NothingOfAPostThatCannotBeSavedIsPutInForce) {
+    const struct {
+        const char* path;
+        std::vector<Pair> pairs;
+    } kPosts[] = {
+        {"id=130&id=7", {{"cLedIdleColorOn", "1"}}},
+        {"id=130&id=4", {{"cWiegandType", "1"}, {"cWiegandMode", "1"}}},
+        {"id=130&id=11", {{"cPhotoresistor", "40"}, {"cTamper_Enable", "1"}, {"cRemoteDebugServerEnable", "1"}}},
+        {"id=130&id=6", {{"cDisplayType", "1"}}},
+        {"id=4&id=1", {{"cWebLanguage", "0"}, {"cLCDLanguage", "0"}}},
+        {"id=6&id=2", {{"cRemoteSystemServer", "10.0.0.2"}}},
+    };
+    FillConfig();
+    for (const auto& [path, pairs] : kPosts) {
+        EXPECT_EQ(browser.Post(path, pairs).Result(), "-1") << path;
+        EXPECT_THAT(bus.Take(), IsEmpty()) << path;
+    }
+}
+
 TEST(ShellRunner, DeliversAllOutputBeforeItsEnd) {
     std::string output;
     ProcessShellExec runner;

@@ -1,6 +1,7 @@
 // Finding sessions.
 #include <atomic>
 #include <functional>
+#include <vector>
 
 #include "framework/sessions/session_manager.h"
 #include "tests/support/web_test.h"
@@ -52,6 +53,34 @@ TEST_F(Sessions, AGuessIsNeverComparedWithAStoredId) {
     EXPECT_EQ(sessions.FindSession(""), nullptr);
     sessions.ClearCurSession();
     EXPECT_FALSE(sessions.IsLoggedIn(id));
+}
+
+}  // namespace
+
+namespace {
+
+// The session of the request that logs in is in use, and so is never the one replaced, however idle.
+TEST_F(Sessions, ALogInBeyondTheLimitReplacesTheSessionIdleLongest) {
+    constexpr size_t kMost = CHttpSessionManager::kMostSessions;
+    std::vector<Browser> others(kMost - 1);
+    for (Browser& other : others) ASSERT_FALSE(other.LogIn().IsLoginPage());
+    EXPECT_FALSE(browser.Get("id=1").IsLoginPage()) << "the one idle longest until now";
+
+    Browser last;
+    EXPECT_FALSE(last.LogIn().IsLoginPage());
+    EXPECT_TRUE(others[0].Get("id=1").IsLoginPage()) << "replaced";
+    EXPECT_FALSE(others[1].Get("id=1").IsLoginPage());
+    EXPECT_FALSE(browser.Get("id=1").IsLoginPage());
+
+    // others[2] is now idle longest, and logs in again, its cookie still sent along.
+    Browser again = others[2];
+    again.cookies += "; UserName=admin; Password=" + MD5Encrypt(Browser::kFirstPassword);
+    const Reply loggedIn = again.Post("id=8", {}, "CreateSession");
+    ASSERT_TRUE(loggedIn.Has("SessionIdNow"));
+    again.cookies = "SessionId=" + loggedIn["SessionIdNow"];
+    EXPECT_FALSE(others[2].Get("id=1").IsLoginPage()) << "in use while the log-in replaced one";
+    EXPECT_TRUE(others[3].Get("id=1").IsLoginPage());
+    for (Browser* kept : {&last, &again, &others.back()}) EXPECT_FALSE(kept->Get("id=1").IsLoginPage());
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ Browser& LoggedInBrowser() {
     static std::string id;
     CHttpSessionManager& sessions = *CHttpSessionManager::GetInstance();
     if (!sessions.IsLoggedIn(id)) {
-        CHttpSession* session = sessions.AddSession(/*keepForever=*/false);
+        CHttpSession* session = sessions.AddSession(/*keepForever=*/false, WebAccount::First());
         session->SetCurUserName("admin");
         id = session->GetIDStr();
         browser.cookies = "SessionId=" + id;

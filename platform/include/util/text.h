@@ -27,6 +27,10 @@ std::string_view Trim(std::string_view text);
 // Every piece between separators, empty ones too. The pieces point into `text`.
 std::vector<std::string_view> Split(std::string_view text, char separator);
 
+// The value of a settings file's line: "\n" and "\r" stand for the line breaks, and a backslash makes any other
+// character stand for itself.
+std::string UnescapeLine(std::string_view value);
+
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Hex(std::span<const unsigned char> bytes);
 

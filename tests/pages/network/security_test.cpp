@@ -57,17 +57,111 @@ TEST_F(SecurityPage, ChangingTheOwnPasswordStoresAHashAndEndsEverySession) {
     EXPECT_TRUE(browser.LogIn("admin", Browser::kFirstPassword).IsLoginPage());
     EXPECT_FALSE(browser.LogIn("admin", "n3w & secret").IsLoginPage());
 
-    EXPECT_EQ(browser.Post(kPath, Change("admin", "n3w & secret", "third")).Result(), "1") << "a hash is verified";
-    EXPECT_FALSE(other.LogIn("admin", "third").IsLoginPage());
+    EXPECT_EQ(browser.Post(kPath, Change("admin", "n3w & secret", "third secret")).Result(), "1")
+        << "a hash is verified";
+    EXPECT_FALSE(other.LogIn("admin", "third secret").IsLoginPage());
 }
 
 TEST_F(SecurityPage, AnAdministratorChangesTheOtherAccountAndStaysLoggedIn) {
-    EXPECT_EQ(browser.Post(kPath, Change("user", Browser::kFirstPassword, "other")).Result(), "0");
+    EXPECT_EQ(browser.Post(kPath, Change("user", Browser::kFirstPassword, "other secret")).Result(), "0");
     const Reply shown = browser.Get(kPath);
     EXPECT_EQ(shown["SetPwdStatus"], "1");
     EXPECT_EQ(shown["UserName"], "user");
     EXPECT_EQ(browser.Get(kPath)["UserName"], "admin");
     EXPECT_THAT(SavedSetting(kUserPassword), testing::StartsWith("pbkdf2-sha256$"));
+}
+
+// The account's sessions end, whichever road switched it off or stored its new password, and only those.
+TEST_F(SecurityPage, AnAccountSwitchedOffOrGivenANewPasswordLosesItsSessions) {
+    int address = 10;
+    const auto session = [&](const std::string& user, const std::string& password) {
+        Browser other;
+        other.address = "192.0.2." + std::to_string(++address);
+        EXPECT_FALSE(other.LogIn(user, password).IsLoginPage()) << user << " " << password;
+        return other;
+    };
+    WriteNumber(setting::kSecondWebAccountEnabled, 1);
+    Browser user = session("user", Browser::kFirstPassword);
+    EXPECT_EQ(browser.Post(kPath, {{"cUserAccountStatus", "0"}}).Result(), "0");
+    EXPECT_TRUE(user.Get(kPath).IsLoginPage()) << "switched off";
+    EXPECT_EQ(browser.Post(kPath, {{"cUserAccountStatus", "1"}}).Result(), "0");
+    EXPECT_TRUE(user.Get(kPath).IsLoginPage()) << "switching it on again brings back no session";
+
+    user = session("user", Browser::kFirstPassword);
+    EXPECT_EQ(browser.Post(kPath, Change("user", Browser::kFirstPassword, "other secret")).Result(), "0");
+    EXPECT_TRUE(user.Get(kPath).IsLoginPage());
+
+    Browser admin = session("admin", Browser::kFirstPassword);
+    user = session("user", "other secret");
+    EXPECT_EQ(user.Post(kPath, Change("admin", Browser::kFirstPassword, "admin secret")).Result(), "0");
+    EXPECT_TRUE(browser.Get(kPath).IsLoginPage());
+    EXPECT_TRUE(admin.Get(kPath).IsLoginPage());
+    EXPECT_FALSE(user.Get(kPath).IsLoginPage()) << "the session that changed it stays";
+
+    admin = session("admin", "admin secret");
+    Browser stranger;
+    stranger.address = "192.0.2.98";
+    EXPECT_EQ(stranger.Post(kPath, Change("admin", "admin secret", "third secret"), "ModifyPwd").Result(), "0");
+    EXPECT_TRUE(admin.Get(kPath).IsLoginPage()) << "changed from the log-in page";
+
+    admin = session("admin", "third secret");
+    EXPECT_EQ(admin.Upload("id=130&id=23", "Config", "one.cfg", "26 325 = imported secret\n").Result(), "1");
+    EXPECT_FALSE(admin.MayFetch("/download/config.tgz")) << "nor by a settings file";
+    EXPECT_TRUE(admin.Get(kPath).IsLoginPage());
+    EXPECT_FALSE(user.Get(kPath).IsLoginPage());
+    WriteSetting(kUserPassword, "set by another process");
+    EXPECT_TRUE(user.Get(kPath).IsLoginPage());
+}
+
+// In characters, not bytes. A first password, which is given to the unit, may be shorter.
+TEST_F(SecurityPage, ANewPasswordHasAtLeastEightCharacters) {
+    const struct {
+        const char* password;
+        const char* result;
+    } kCases[] = {{"", "-1"},
+                  {"1234567", "-1"},
+                  {"\u00e4\u00f6\u00fc\u00df\u00e4\u00f6\u00fc", "-1"},
+                  {"12345678", "1"},
+                  {"\u00e4\u00f6\u00fc\u00df\u00e4\u00f6\u00fc!", "1"}};
+    for (const auto& [password, result] : kCases) {
+        SCOPED_TRACE(password);
+        WriteSetting(kUserPassword, "short");
+        browser.Post(kPath, Change("user", "short", password));
+        EXPECT_EQ(browser.Get(kPath)["SetPwdStatus"], result);
+        EXPECT_EQ(ReadSetting(kUserPassword) == "short", std::string_view(result) == "-1");
+    }
+}
+
+// On both pages that take a settings file. A password that the file leaves as it is stored is none of its own.
+TEST_F(SecurityPage, ASettingsFileGivesNoShortPassword) {
+    const struct {
+        const char* file;
+        bool taken;
+        const char* admin;  // the first account's password afterwards
+    } kFiles[] = {
+        {"26 325 = short\n", false, Browser::kFirstPassword},
+        {"51 257 = 10.0.0.8\n26 328 = \\a\\b\\c\\d\\e\\f\\g\n", false, Browser::kFirstPassword},  // 7 once unescaped
+        {"26 325 = x\n# 26 325 = y\n  26  325 =   long enough  \n", true, "long enough"},
+        {"26 325 = first-password\n26 328 = kept\n", true, Browser::kFirstPassword},
+    };
+    const auto upload = [&](bool provisioning, const char* file) {
+        const Reply reply = provisioning ? browser.Upload("id=6&id=2", "ConfigFile", "setup.cfg", file)
+                                         : browser.Upload("id=130&id=23", "Config", "one.cfg", file);
+        return reply.Result() == "1";
+    };
+    for (const bool provisioning : {false, true}) {
+        for (const auto& [file, taken, admin] : kFiles) {
+            SCOPED_TRACE(testing::Message() << provisioning << " " << file);
+            WriteSetting(kAdminPassword, Browser::kFirstPassword);
+            WriteSetting(kUserPassword, "kept");
+            WriteSetting({Section::Door, 257}, "");
+            browser.LogIn();
+            EXPECT_EQ(upload(provisioning, file), taken);
+            EXPECT_EQ(ReadSetting(kAdminPassword), admin);
+            EXPECT_EQ(ReadSetting(kUserPassword), "kept");
+            if (!taken) EXPECT_EQ(ReadSetting({Section::Door, 257}), "") << "nothing of it";
+        }
+    }
 }
 
 TEST_F(SecurityPage, RefusedChangesStoreNothingAndEndNoSession) {
@@ -76,11 +170,11 @@ TEST_F(SecurityPage, RefusedChangesStoreNothingAndEndNoSession) {
         const char* result;
     } kCases[] = {
         {Change("admin", Browser::kFirstPassword, Browser::kFirstPassword), "-2"},
-        {Change("admin", "wrong", "next"), "-1"},
+        {Change("admin", "wrong", "next secret"), "-1"},
         {Change("admin", "wrong", Browser::kFirstPassword), "-1"},
-        {Change("nobody", Browser::kFirstPassword, "next"), "-1"},
-        {{{"cCurrentPasswd", Browser::kFirstPassword}, {"cUserName", "admin"}, {"cNewPasswd", "next"}}, "-1"},
-        {{{"cUserName", "admin"}, {"cNewPasswd", "next"}}, "-1"},
+        {Change("nobody", Browser::kFirstPassword, "next secret"), "-1"},
+        {{{"cCurrentPasswd", Browser::kFirstPassword}, {"cUserName", "admin"}, {"cNewPasswd", "next secret"}}, "-1"},
+        {{{"cUserName", "admin"}, {"cNewPasswd", "next secret"}}, "-1"},
         {{{"cUserName", "admin"}, {"cCurrentPasswd", Browser::kFirstPassword}}, "0"},
     };
     const std::string before = ReadSetting(kAdminPassword);
@@ -133,6 +227,13 @@ TEST_F(SecurityPage, TheSettingsAreStoredAndTheTimeOutAppliedAtOnce) {
     EXPECT_THAT(bus.Take(), IsEmpty());
 }
 
+TEST_F(SecurityPage, AnIdleTimeThatCannotBeSavedIsNotInForce) {
+    FillConfig();
+    EXPECT_EQ(browser.Post(kPath, {{"cSessionTimeOutValue", "600"}}).Result(), "-1");
+    EXPECT_EQ(ReadSetting(setting::kSessionTimeOut), "14400");
+    EXPECT_EQ(CHttpSessionManager::GetInstance()->GetMaxInactiveInterval(), 14400);
+}
+
 TEST_F(SecurityPage, AnIdleTimeOfLessThanAMinuteOrMoreThan30DaysStoresNothing) {
     for (const char* posted : {"0", "-5", "59", "2592001", "99999999999", "soon", "", "600.5", " 600", "600s"}) {
         const Reply reply = browser.Post(kPath, {{"cUserAccountStatus", "1"}, {"cSessionTimeOutValue", posted}});
@@ -156,14 +257,14 @@ TEST(SessionIdleTime, AStoredOneOutsideTheRangeGivesWayToFourHours) {
 TEST_F(SecurityPage, WithoutALoginOnlyThePasswordChanges) {
     Browser stranger;
     stranger.address = "192.0.2.99";
-    std::vector<Pair> pairs = Change("admin", Browser::kFirstPassword, "fresh");
+    std::vector<Pair> pairs = Change("admin", Browser::kFirstPassword, "fresh secret");
     pairs.push_back({"cSessionTimeOutValue", "5"});
     pairs.push_back({"cSystemPassword", "1"});
     EXPECT_EQ(stranger.Post(kPath, pairs, "ModifyPwd").Result(), "0");
     EXPECT_EQ(ReadSetting(setting::kSessionTimeOut), "14400");
     EXPECT_EQ(ReadSetting({Section::Door, 25}), "");
-    EXPECT_FALSE(stranger.LogIn("admin", "fresh").IsLoginPage());
-    EXPECT_FALSE(browser.Get(kPath).IsLoginPage()) << "no session was compared or ended";
+    EXPECT_FALSE(stranger.LogIn("admin", "fresh secret").IsLoginPage());
+    EXPECT_TRUE(browser.Get(kPath).IsLoginPage()) << "the account's sessions end";
 }
 
 }  // namespace

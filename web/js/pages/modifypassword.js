@@ -8,6 +8,7 @@ import { $, ask, busy, notify, t } from '../ui.js';
 const ACCOUNTS_PAGE = 'id=7&id=1';
 const ALL_SESSIONS_ENDED = '1';
 const WRONG = 'The user name or the current password is wrong.';
+const SHORTEST = 8;
 
 const section = $('#change-password');
 const form = $('form', section);
@@ -44,7 +45,8 @@ checkWhileTyping(form);
 form.onsubmit = (event) => {
   event.preventDefault();
   const errors = {
-    NewPasswd: NewPasswd.value === CurrentPasswd.value && t('The new password must differ from the current one.'),
+    NewPasswd: ([...NewPasswd.value].length < SHORTEST && t('The new password must have at least 8 characters.')) ||
+      (NewPasswd.value === CurrentPasswd.value && t('The new password must differ from the current one.')),
     Repeated: Repeated.value !== NewPasswd.value && t('This is not the same as the new password.'),
   };
   if (!checkFields(form, fieldsOf(form), errors)) return;

@@ -1,0 +1,38 @@
+// How a page view grows with the sessions that log-ins leave behind: with many, it should cost about what it costs
+// with one. Prints its figures as rows for bench/run: what, figure, aim.
+#include <chrono>
+#include <cstdio>
+
+#include "tests/support/web_test.h"
+
+namespace {
+
+constexpr const char* kRelays = "id=130&id=1";
+constexpr int kRounds = 200;
+constexpr int kLogIns = 50'000;
+
+class SessionBench : public WebTest {
+protected:
+    // What a device logs, not what a test does.
+    SessionBench() { rl_log_reset_level(RL_ERR); }
+
+    // Microseconds for one view of the relay page.
+    double View() {
+        const auto start = std::chrono::steady_clock::now();
+        for (int round = 0; round < kRounds; ++round) browser.Get(kRelays);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kRounds;
+    }
+};
+
+TEST_F(SessionBench, RelayPage) {
+    View();
+    const double alone = View();
+    for (int i = 0; i < kLogIns; ++i) ASSERT_FALSE(Browser().LogIn().IsLoginPage());
+    ASSERT_FALSE(browser.LogIn().IsLoginPage());  // its session may have been the one idle longest
+    const double crowded = View();
+    std::printf("row\t%s\t%.2fx\t%s\n", "Relay page after 50,000 log-ins more, against after one", crowded / alone,
+                "at most 1.2x");
+    ASSERT_FALSE(browser.Get(kRelays).IsLoginPage());
+}
+
+}  // namespace
