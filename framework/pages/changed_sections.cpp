@@ -50,7 +50,7 @@ ChangedSections::Change& ChangedSections::ChangeOf(Section section) {
 void ChangedSections::Set(Address address, const std::string& value, Kind kind) {
     if (!IsOfKind(kind, value)) {
         rl_log_info("refused a value for cfgId=%x, keyId=%x", static_cast<int>(address.section), address.key);
-        Refuse();
+        m_refused = true;
         return;
     }
     Touch(address.section);

@@ -26,10 +26,9 @@ public:
     // Sections are saved in the order in which they were first changed, except that those of `order` come first.
     ChangedSections(std::initializer_list<Section> order = {});
 
-    // A value that is not of `kind` is not stored, and refuses the whole post.
+    // A value that is not of `kind` is not stored, and refuses the whole post: Save then puts back what was set, and
+    // saves and broadcasts nothing.
     void Set(Address address, const std::string& value, Kind kind = Kind::Line);
-    // Refuses the post: Save puts back what was set, and saves and broadcasts nothing.
-    void Refuse() { m_refused = true; }
     bool Refused() const { return m_refused; }
     // Has a section saved although nothing was set in it through this object.
     void Touch(Section section);
