@@ -176,7 +176,7 @@ RequestRoad::Step RequestRoad::Save() {
         session->SetBindReqsStatus(m_destination.refRand);
     }
     const int result =
-        Is(Operation::Upload) ? model->UploadFile(m_request, m_params.destUpFile) : model->SetCfgData(body);
+        Is(Operation::Upload) ? model->UploadFile(m_request, m_params.destUpFile) : model->SavePost(body);
 
     CIPCMsgAction::GetInstance()->m_submitDone = true;
     ShowPhoneInUse();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/http/escaping.h"
+#include "framework/pages/network_checks.h"
 #include "platform/include/rl.h"
 #include "platform/include/util/text.h"
 
@@ -47,7 +48,12 @@ ChangedSections::Change& ChangedSections::ChangeOf(Section section) {
     return found != m_changes.end() ? *found : m_changes.emplace_back(Change{section, false, false, {}});
 }
 
-void ChangedSections::Set(Address address, const std::string& value) {
+void ChangedSections::Set(Address address, const std::string& value, Kind kind) {
+    if (!IsOfKind(kind, value)) {
+        rl_log_info("refused a value for cfgId=%x, keyId=%x", static_cast<int>(address.section), address.key);
+        m_refused = true;
+        return;
+    }
     Touch(address.section);
     ChangeOf(address.section).before.emplace_back(address.key, ReadSetting(address));
     Note(fcgiCom::SetCfgData(address, value));
@@ -65,14 +71,24 @@ std::vector<Section> ChangedSections::Sections() const {
     return sections;
 }
 
+void ChangedSections::PutBack(Change& change) {
+    change.lost = true;
+    std::for_each(change.before.rbegin(), change.before.rend(), [&](const auto& old) {
+        WriteSetting({change.section, old.first}, old.second);
+    });
+}
+
 int ChangedSections::Save() {
+    if (m_refused) {
+        rl_log_info("a refused post stores nothing");
+        std::ranges::for_each(m_changes, PutBack);
+        return -1;
+    }
     for (Change& change : m_changes) {
         if (!change.changed || SaveSection(change.section) == 0) continue;
         rl_log_err("save cfg data failed, cfgId=%x", static_cast<int>(change.section));
-        m_failed = change.lost = true;
-        std::for_each(change.before.rbegin(), change.before.rend(), [&](const auto& old) {
-            WriteSetting({change.section, old.first}, old.second);
-        });
+        m_failed = true;
+        PutBack(change);
     }
     if (m_failed) return -1;
     for (const auto& action : std::exchange(m_afterSave, {})) action();
@@ -80,6 +96,7 @@ int ChangedSections::Save() {
 }
 
 void ChangedSections::Broadcast(int flags) const {
+    if (m_refused) return;
     for (const Change& change : m_changes) {
         if (change.changed && !change.lost) BroadcastSection(change.section, flags);
     }

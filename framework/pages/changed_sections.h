@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/pages/page_item.h"
 #include "platform/include/settings.h"
 
 namespace fcgiCom {
@@ -19,13 +20,17 @@ int SetCfgData(Address address, const std::string& value);
 
 }  // namespace fcgiCom
 
-// What one post has stored, so that all of it is saved and no failure is lost.
+// What one post has stored, so that all of it is saved and no failure is lost. A post with a value that its setting
+// may not hold stores nothing at all.
 class ChangedSections {
 public:
     // Sections are saved in the order in which they were first changed, except that those of `order` come first.
     ChangedSections(std::initializer_list<Section> order = {});
 
-    void Set(Address address, const std::string& value);
+    // A value that is not of `kind` is not stored, and refuses the whole post: Save then puts back what was set, and
+    // saves and broadcasts nothing.
+    void Set(Address address, const std::string& value, Kind kind = Kind::Line);
+    bool Refused() const { return m_refused; }
     // Has a section saved although nothing was set in it through this object.
     void Touch(Section section);
     // Takes in the result of another store call, such as a delete: anything but 0 makes the post's result -1.
@@ -39,8 +44,8 @@ public:
     // whole post is saved, in the order given and before any broadcast, and never after a failure.
     void AfterSave(std::function<void()> action) { m_afterSave.push_back(std::move(action)); }
 
-    // These return the post's result: 0, or -1 when anything failed. A section that cannot be saved gets its old values
-    // back and is not broadcast, so that a failed post does not look as if it had worked.
+    // These return the post's result: 0, or -1 when anything failed or the post was refused. A section that cannot be
+    // saved gets its old values back and is not broadcast, so that a failed post does not look as if it had worked.
     int Save();
     int SaveAndBroadcast(int flags = 0);
     // For a page that does something between the two.
@@ -55,8 +60,10 @@ private:
     };
 
     Change& ChangeOf(Section section);
+    static void PutBack(Change& change);
 
     std::vector<Change> m_changes;
     std::vector<std::function<void()>> m_afterSave;
     bool m_failed = false;
+    bool m_refused = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/http/escaping.h"
+#include "framework/pages/network_checks.h"
 #include "framework/sessions/session_manager.h"
 
 namespace {
@@ -54,6 +55,30 @@ int CModelBase::GetCfgData(PageValueMap& values) {
     return result::kOk;
 }
 
+Kind CModelBase::KindOf(const std::string& name) const {
+    const PageItem* item = FindItem(Road::Save, name);
+    return item != nullptr ? item->kind : Kind::Line;
+}
+
+std::string CModelBase::StoredForm(const std::string& name, const std::string& value) const {
+    const PageItem* item = FindItem(Road::Save, name);
+    const bool inBase64 = item != nullptr && item->Is(Item::Base64) && name.starts_with('c');
+    return inBase64 ? fcgiCom::DecodeBase64(value) : value;
+}
+
+bool CModelBase::IsAcceptable(const std::string& name, const std::string& value) const {
+    if (IsOfKind(KindOf(name), StoredForm(name, value))) return true;
+    rl_log_info("%s is not of its kind: the post is refused", name.c_str());
+    return false;
+}
+
+int CModelBase::SavePost(std::string& body) {
+    for (const auto& [name, value] : PostedPairs(body)) {
+        if (TransToCfgFun(Road::Save, name) && !IsAcceptable(name, value)) return result::kFailed;
+    }
+    return SetCfgData(body);
+}
+
 bool CModelBase::Store(const std::string& name, const std::string& value, ChangedSections& changed) {
     const auto address = TransToCfgFun(Road::Save, name);
     if (!address) return false;
@@ -64,9 +89,7 @@ bool CModelBase::Store(const std::string& name, const std::string& value, Change
         rl_log_debug("call set cfg function name=%s, cfgId=%x, keyId=%x", name.c_str(),
                      static_cast<int>(address->section), address->key);
     }
-    const PageItem* item = FindItem(Road::Save, name);
-    const bool inBase64 = item != nullptr && item->Is(Item::Base64) && name.starts_with('c');
-    changed.Set(*address, inBase64 ? fcgiCom::DecodeBase64(value) : value);
+    changed.Set(*address, StoredForm(name, value), KindOf(name));
     return true;
 }
 
@@ -86,6 +109,7 @@ void CModelBase::StoreChecked(std::string_view body, ChangedSections& changed) {
 int CModelBase::SetCfgData(std::string& body) {
     ChangedSections changed;
     StoreChecked(body, changed);
+    if (changed.Refused()) return changed.Save();  // which only puts back what was set
     return changed.Empty() ? result::kFailed : result::kOk;
 }
 
@@ -116,7 +140,7 @@ int CModelBase::CheckCfgDataComplete(std::string_view body, std::string& rejecte
         if (!TransToCfgFun(Road::Save, name)) continue;
         AppendJoined(mappedPairs, name);
         mappedPairs.append("=").append(value);
-        if (CheckDataFormat(name, value) == 0) continue;
+        if (CheckDataFormat(name, value) == 0 && IsAcceptable(name, value)) continue;
         rl_log_err("check data format wrong! name:%s", name.c_str());
         AppendJoined(rejectedNames, name);
     }

@@ -34,6 +34,9 @@ public:
 
     // Takes a posted form. Here: StoreChecked, with nothing saved; 0 when anything was stored, else -1.
     virtual int SetCfgData(std::string& body);
+    // The road's way in to SetCfgData: a post with a value that is not of its item's kind is refused with -1 before
+    // the page sees it, so that it stores nothing and starts nothing.
+    int SavePost(std::string& body);
     // Fills a page. Here: the items that are not write-only, so an override puts its own values first and then calls
     // it.
     virtual int GetCfgData(PageValueMap& values);
@@ -64,11 +67,16 @@ protected:
     int SetCfgDataComplete(std::string_view label, std::string_view body, int broadcastFlags = 0,
                            std::function<void()> afterSave = {});
 
-    // Checks without storing: -1 when a value fails CheckDataFormat. Names and pairs are joined by "&".
+    // Checks without storing: -1 when a value fails CheckDataFormat or is not of its kind. Names and pairs are joined
+    // by "&".
     int CheckCfgDataComplete(std::string_view body, std::string& rejectedNames, std::string& mappedPairs);
 
 private:
     const PageItem* FindItem(Road road, std::string_view name) const;
+    // The kind of the item that a posted name stores, and the value as it would be stored.
+    Kind KindOf(const std::string& name) const;
+    std::string StoredForm(const std::string& name, const std::string& value) const;
+    bool IsAcceptable(const std::string& name, const std::string& value) const;
 
     const std::span<const PageItem> m_items;
 };

@@ -2,7 +2,9 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 
 #include "platform/include/rl.h"
 #include "platform/include/settings.h"
@@ -39,11 +41,16 @@ bool IsPortAvailable(int port) {
     return probe && bind(probe.Get(), reinterpret_cast<const sockaddr*>(&everywhere), sizeof everywhere) == 0;
 }
 
+namespace {
+
+constexpr Address kLowestRtpPort{Section::Network, 81};
+constexpr Address kHighestRtpPort{Section::Network, 80};
+
+}  // namespace
+
 void GetUsedPorts(PortType type, int exceptAccount, PageValueMap& values) {
     constexpr const char* kKeys[] = {"PortTypeSIP", "PortTypeSNMP", "PortTypeRTP", "PortTypeALL"};
     constexpr Address kSnmpPort{Section::Network, 149};
-    constexpr Address kLowestRtpPort{Section::Network, 81};
-    constexpr Address kHighestRtpPort{Section::Network, 80};
     constexpr int kLowestSipPortKey = 28;
 
     std::string list;
@@ -59,7 +66,72 @@ void GetUsedPorts(PortType type, int exceptAccount, PageValueMap& values) {
     values.Put(kKeys[static_cast<int>(type)], list + "5060~5060&5061~5061&");
 }
 
+bool IsRtpRangeInOrder(const std::vector<Pair>& pairs) {
+    const auto last = [&](std::string_view name, Address stored) {
+        const auto posted =
+            std::find_if(pairs.rbegin(), pairs.rend(), [&](const Pair& pair) { return pair.name == name; });
+        return util::ToInt(posted == pairs.rend() ? ReadSetting(stored) : posted->value);
+    };
+    if (last("cMinRTPPort", kLowestRtpPort) <= last("cMaxRTPPort", kHighestRtpPort)) return true;
+    rl_log_info("the lowest RTP port lies above the highest");
+    return false;
+}
+
 }  // namespace fcgiCom
+
+namespace {
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+bool IsNumberIn(std::string_view text, int lowest, int highest) {
+    const bool digits =
+        !text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string_view::npos;
+    const int number = digits ? util::ToInt(text) : -1;
+    return number >= lowest && number <= highest;
+}
+
+bool IsHost(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+               std::string_view("_.-:[]").find(c) != std::string_view::npos;
+    });
+}
+
+bool IsUrl(std::string_view text) {
+    const size_t colon = text.find("://");
+    const std::string_view scheme = text.substr(0, colon);
+    const bool schemeRight =
+        colon != std::string_view::npos && !scheme.empty() &&
+        std::isalpha(static_cast<unsigned char>(scheme[0])) != 0 && std::ranges::all_of(scheme, [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '.' || c == '-';
+        });
+    return schemeRight && colon + 3 < text.size() && text[colon + 3] != ' ';
+}
+
+}  // namespace
+
+bool IsOfKind(Kind kind, std::string_view value) {
+    if (kind == Kind::Lines) {
+        return std::ranges::none_of(value, [](char c) { return IsControl(c) && c != '\r' && c != '\n' && c != '\t'; });
+    }
+    if (std::ranges::any_of(value, IsControl)) return false;
+    if (value.empty()) return true;
+    in_addr address{};
+    switch (kind) {
+        case Kind::Ipv4: return inet_pton(AF_INET, std::string(value).c_str(), &address) == 1;
+        case Kind::Host: return IsHost(value);
+        case Kind::Url: return IsUrl(value);
+        case Kind::Digits: return value.find_first_not_of("0123456789") == std::string_view::npos;
+        case Kind::Port: return IsNumberIn(value, 1, UINT16_MAX);
+        case Kind::HighPort: return IsNumberIn(value, 1024, UINT16_MAX);
+        case Kind::Dscp: return IsNumberIn(value, 0, 63);
+        case Kind::VlanId: return IsNumberIn(value, 1, 4094);
+        case Kind::Priority: return IsNumberIn(value, 0, 7);
+        case Kind::Line:
+        case Kind::Lines: return true;
+    }
+    return false;
+}
 
 std::string ParseMacToShort(std::string mac) {
     std::erase(mac, ':');

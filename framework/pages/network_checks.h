@@ -2,8 +2,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "framework/http/page_values.h"
+#include "framework/http/pairs.h"
+#include "framework/pages/page_item.h"
 
 namespace fcgiCom {
 
@@ -24,7 +27,14 @@ enum class PortType { Sip, Snmp, Rtp, All };
 // `type` and the SIP account `exceptAccount` use.
 void GetUsedPorts(PortType type, int exceptAccount, PageValueMap& values);
 
+// Whether the RTP port range that a post leaves, of what it posts and what is stored, runs from low to high.
+bool IsRtpRangeInOrder(const std::vector<Pair>& pairs);
+
 }  // namespace fcgiCom
+
+// Whether a setting of that kind may hold the value. Only Lines may hold a control character, and then only a line
+// break or a tab.
+bool IsOfKind(Kind kind, std::string_view value);
 
 // The address without its colons.
 std::string ParseMacToShort(std::string mac);

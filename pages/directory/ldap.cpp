@@ -6,8 +6,8 @@ namespace {
 constexpr Section kLdap = Section::Ldap;
 
 constexpr PageItem kItems[] = {
-    {"LdapServer", {kLdap, 2}, Item::Escaped},
-    {"LdapPort", {kLdap, 3}, Item::Escaped},
+    {"LdapServer", {kLdap, 2}, Item::Escaped, Kind::Host},
+    {"LdapPort", {kLdap, 3}, Item::Escaped, Kind::Port},
     {"LdapBase", {kLdap, 4}, Item::Escaped},
     {"LdapUserName", {kLdap, 5}, Item::Escaped},
     {"LdapProtocal", {kLdap, 11}},

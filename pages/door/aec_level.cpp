@@ -46,8 +46,8 @@ constexpr PageItem kItems[] = {
     {"LcdShowContacts", {Section::Door, 15}},
     {"ShowLcdContents", {Section::Door, 16}},
     {"LcdContents", {Section::Door, 17}},
-    {"RemoteDebugServerIP", {Section::Door, 271}},
-    {"RemoteDebugServerPort", {Section::Door, 272}},
+    {"RemoteDebugServerIP", {Section::Door, 271}, Kind::Host},
+    {"RemoteDebugServerPort", {Section::Door, 272}, Kind::Port},
     {"RemoteDebugServerStatus", {Section::Status, 131}},
     {"RemoteDebugServerEnable", {Section::Door, 270}},
 };

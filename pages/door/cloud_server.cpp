@@ -6,8 +6,8 @@ namespace {
 
 constexpr PageItem kItems[] = {
     {"ServerConnect", {Section::Door, 306}},
-    {"CloudServerIP", {Section::Door, 307}},
-    {"CloudServerPort", {Section::Door, 308}},
+    {"CloudServerIP", {Section::Door, 307}, Kind::Host},
+    {"CloudServerPort", {Section::Door, 308}, Kind::Port},
 };
 
 class CCloudServerModel : public CModelBase {

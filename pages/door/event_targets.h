@@ -10,17 +10,17 @@
 namespace door {
 
 inline constexpr PageItem kFtpTarget[] = {
-    {"FtpServer", {Section::Door, 90}},
-    {"FtpPort", {Section::Door, 91}},
+    {"FtpServer", {Section::Door, 90}, Kind::Host},
+    {"FtpPort", {Section::Door, 91}, Kind::Port},
     {"FtpUser", {Section::Door, 92}},
     {"FtpPath", {Section::Door, 94}},
 };
 
 inline constexpr PageItem kEmailTarget[] = {
-    {"EmailSubject", {Section::Door, 99}},   {"EmailRecvMail", {Section::Door, 100}},
-    {"EmailRecvName", {Section::Door, 101}}, {"EmailSendMail", {Section::Door, 102}},
-    {"EmailSendName", {Section::Door, 97}},  {"EmailContent", {Section::Door, 104}},
-    {"STMPServer", {Section::Door, 95}},  // the SMTP server
+    {"EmailSubject", {Section::Door, 99}},           {"EmailRecvMail", {Section::Door, 100}},
+    {"EmailRecvName", {Section::Door, 101}},         {"EmailSendMail", {Section::Door, 102}},
+    {"EmailSendName", {Section::Door, 97}},          {"EmailContent", {Section::Door, 104}, Kind::Lines},
+    {"STMPServer", {Section::Door, 95}, Kind::Host},  // the SMTP server
 };
 
 inline constexpr PageItem kSipTarget[] = {

@@ -6,8 +6,8 @@ namespace {
 constexpr PageItem kItems[] = {
     {"RS485List", {Section::Door, 21}},
     {"LiftControlEnabled", {Section::Door, 256}},
-    {"ServerIP", {Section::Door, 257}},
-    {"ServerPort", {Section::Door, 258}},
+    {"ServerIP", {Section::Door, 257}, Kind::Host},
+    {"ServerPort", {Section::Door, 258}, Kind::Port},
     {"LiftControlTimeout", {Section::Door, 259}},
     {"LiftUserName", {Section::Door, 260}},
     {"LiftFloorParameter", {Section::Door, 262}},

@@ -39,7 +39,7 @@ constexpr PageItem kItems[] = {
     {"RelayOnWebDoor", {Section::Door, 179}},
     {"DTMFUnlock", {Section::Door, 180}},
     {"WebRelayType", {Section::Door, 56}},
-    {"WebRelayIP", {Section::Door, 57}},
+    {"WebRelayIP", {Section::Door, 57}, Kind::Host},
     {"WebRelayUser", {Section::Door, 58}},
     {"WebRelayPwd", {Section::Door, 59}, Item::Secret},  // this page takes it as it is posted
     {"InputEnable", {Section::Door, 182}},

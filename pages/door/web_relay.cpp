@@ -10,7 +10,7 @@ constexpr int kRowStride = 3;
 
 constexpr PageItem kItems[] = {
     {"WebRelayType", {Section::Door, 56}},
-    {"WebRelayIP", {Section::Door, 57}},
+    {"WebRelayIP", {Section::Door, 57}, Kind::Host},
     {"WebRelayUser", {Section::Door, 58}},
     {"WebRelayPwd", {Section::Door, 59}, Item::Secret | Item::Base64},
     // The columns' row 0. They are shown as columns, and a post names their rows.

@@ -1,6 +1,4 @@
 // The wired network: how the LAN port gets its address, the PC port and its DHCP server, and the host name.
-#include <arpa/inet.h>
-
 #include <algorithm>
 
 #include "framework/pages/network_checks.h"
@@ -12,31 +10,26 @@ constexpr Address kLanVlan{Section::Network, 128};
 constexpr Address kPcVlan{Section::Network, 131};
 
 constexpr PageItem kItems[] = {
-    {"HostName", setting::kHostName},
+    {"HostName", setting::kHostName, Kind::Host},
     {"LANPortType", {Section::Network, 1}},
-    {"LANIPAddr", {Section::Network, 2}},
-    {"LANSubnetMask", {Section::Network, 3}},
-    {"DefaultGateWay", {Section::Network, 4}},
-    {"PrimaryDNS", {Section::Network, 5}},
-    {"SecondryDNS", {Section::Network, 6}},
+    {"LANIPAddr", {Section::Network, 2}, Kind::Ipv4},
+    {"LANSubnetMask", {Section::Network, 3}, Kind::Ipv4},
+    {"DefaultGateWay", {Section::Network, 4}, Kind::Ipv4},
+    {"PrimaryDNS", {Section::Network, 5}, Kind::Ipv4},
+    {"SecondryDNS", {Section::Network, 6}, Kind::Ipv4},
     {"PPPOEUserName", {Section::Network, 16}},
     {"LANPortConnection"},
     {"PCPortType", {Section::Network, 32}},
-    {"RouterIPAddr", {Section::Network, 33}},
-    {"RouterSubnetMask", {Section::Network, 34}},
+    {"RouterIPAddr", {Section::Network, 33}, Kind::Ipv4},
+    {"RouterSubnetMask", {Section::Network, 34}, Kind::Ipv4},
     {"DHCPServerStatus", {Section::Network, 35}},
-    {"StartIPAddr", {Section::Network, 36}},
-    {"EndIPAddr", {Section::Network, 37}},
+    {"StartIPAddr", {Section::Network, 36}, Kind::Ipv4},
+    {"EndIPAddr", {Section::Network, 37}, Kind::Ipv4},
     {"PCPortConnection"},
     {"PPPOEUserPwd", {Section::Network, 17}, Item::Secret | Item::Base64},
 };
 
 constexpr size_t kMaxAddressLength = 63;
-
-bool IsIpv4OrEmpty(const std::string& text) {
-    in_addr address{};
-    return text.empty() || inet_pton(AF_INET, text.c_str(), &address) == 1;
-}
 
 // The LAN address, mask and gateway of a post, each as its last pair gives it.
 struct LanAddress {
@@ -57,10 +50,10 @@ struct LanAddress {
     }
 
     // A form that posts none of the three is not checked. The mask and the address are checked together, so a
-    // gateway alone fails.
+    // gateway alone fails. That each is an address, the kinds of their items say.
     bool IsAcceptable() const {
         if (address.empty() && mask.empty() && gateway.empty()) return true;
-        return fcgiCom::CheckSubnetMask(address, mask) && IsIpv4OrEmpty(address) && IsIpv4OrEmpty(gateway);
+        return fcgiCom::CheckSubnetMask(address, mask);
     }
 };
 

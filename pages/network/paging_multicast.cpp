@@ -1,5 +1,6 @@
 // Paging by multicast: the ten addresses that the device listens on, and how a page is let through.
 #include "framework/pages/lists.h"
+#include "framework/pages/network_checks.h"
 #include "framework/pages/page.h"
 
 namespace {
@@ -14,8 +15,8 @@ constexpr std::string_view kLabelPrefix = "cListeningLabel";
 constexpr PageItem kItems[] = {
     {"PagingBarge", {Section::Paging, 2}},
     {"PagingPriorityActive", {Section::Paging, 1}},
-    {"MaxRTPPort", {Section::Network, 80}},
-    {"MinRTPPort", {Section::Network, 81}},
+    {"MaxRTPPort", {Section::Network, 80}, Kind::HighPort},
+    {"MinRTPPort", {Section::Network, 81}, Kind::HighPort},
 };
 
 // The SIP server ports of both accounts.
@@ -46,6 +47,7 @@ public:
 
     int SetCfgData(std::string& body) override {
         rl_log_debug("phone multicast enter set cfg data");
+        if (!fcgiCom::IsRtpRangeInOrder(PostedPairs(body))) return result::kFailed;
         ChangedSections listening;
         int row = 0;  // a name without a number names the row before it
         for (const auto& [name, value] : PostedPairs(body)) {
@@ -61,7 +63,8 @@ public:
                 }
                 row = *posted;
             }
-            listening.Set((isAddress ? kListeningAddress : kListeningLabel) + kRowKeys * row, value);
+            listening.Set(isAddress ? kListeningAddress + kRowKeys * row : kListeningLabel + kRowKeys * row, value,
+                          isAddress ? Kind::Host : Kind::Line);
             rl_log_debug("offset is %d %s", row, isAddress ? "ListeningAddress" : "ListeningLabel");
         }
         if (!listening.Empty()) {

@@ -107,7 +107,7 @@ constexpr PageItem kItems[] = {
     {"VsipCallerLocation", {kDevice, 1554}},
     {"VsipMissedCallTone", {kDevice, 1556}},
     {"LongDistanceMobilePrefix", {kDevice, 1556}},
-    {"DirectIPPort", {kDirectIp, 18}},
+    {"DirectIPPort", {kDirectIp, 18}, Kind::Port},
     {"IPVideoResolution", {kDirectIp, 772}},
     {"IPVideoBitRate", {kDirectIp, 774}},
     {"IPVideoPayload", {kDirectIp, 771}},

@@ -13,6 +13,8 @@ constexpr PageItem kItems[] = {
     {"Escaped", {Section::Door, 901}, Item::Escaped},
     {"Overridden", {Section::Door, 902}},
     {"Unmapped"},
+    {"Lines", {Section::Door, 903}, Kind::Lines},
+    {"Port", {Section::Door, 904}, Kind::Port},
 };
 
 class CProbeModel : public CModelBase {

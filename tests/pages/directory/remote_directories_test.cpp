@@ -43,7 +43,7 @@ TEST_F(RemoteBookPage, StoresTheBooksThatItHas) {
 
 TEST_F(LdapPage, StoresThePasswordWithoutEverShowingIt) {
     browser.Post(kLdap, {{"cLdapPassword", "s3cret&"},
-                         {"cLdapServer", "ldap&=x"},
+                         {"cLdapServer", "ldap.example"},
                          {"cLdapOUAttr", "ou&=x"},
                          {"cLdapProtocal", "1"},
                          {"cLadpType", "1"}});
@@ -53,7 +53,7 @@ TEST_F(LdapPage, StoresThePasswordWithoutEverShowingIt) {
     EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 21 0"));
     const Reply page = browser.Get(kLdap);
     EXPECT_FALSE(page.Has("LdapPassword"));
-    EXPECT_EQ(page["LdapServer"], "ldap`B`Cx");
+    EXPECT_EQ(page["LdapServer"], "ldap.example");
     EXPECT_EQ(page["LdapOUAttr"], "ou&=x");
     EXPECT_THAT(Log(), Not(HasSubstr("s3cret")));
 }

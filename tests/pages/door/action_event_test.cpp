@@ -26,6 +26,18 @@ TEST_F(ActionEventPage, PasswordsAreDecodedOnlyFromTheirOwnNames) {
     }
 }
 
+TEST_F(ActionEventPage, TheMailTextKeepsItsLinesAndNothingElseDoes) {
+    const std::string text = "Someone is at the door.\r\n\r\n\tThe door station";
+    EXPECT_EQ(browser.Post(kPath, {{"cEmailContent", text}, {"cEmailSubject", "Visitor"}}).Result(), "0");
+    EXPECT_EQ(SavedSetting({Section::Door, 104}), text);
+    EXPECT_EQ(browser.Get(kPath)["EmailContent"], text);
+
+    EXPECT_EQ(browser.Post(kPath, {{"cEmailContent", "x"}, {"cEmailSubject", "Visitor\r\nBcc: all@example"}}).Result(),
+              "-1");
+    EXPECT_EQ(SavedSetting({Section::Door, 104}), text);
+    EXPECT_EQ(SavedSetting({Section::Door, 99}), "Visitor");
+}
+
 TEST_F(ActionEventPage, TestAsksForAPictureAndRepliesTheStatusWithoutQuotes) {
     // The SIP process answers as soon as it has been asked.
     std::jthread sip([](std::stop_token stop) {

@@ -27,8 +27,9 @@ TEST_F(WebRelayPage, RowsArePostedByNumber) {
         {"xWebRelayIP", 57},   {"cWebRelayAction0", 60},
     };
     for (const auto& [name, key] : stored) {
-        browser.Post(kPath, {{name, name + "=&"}});
-        EXPECT_EQ(SavedSetting({Section::Door, key}), name + "=&") << name;
+        const std::string value = key == 57 ? "relay.example" : name + "=&";  // the address is a host name
+        browser.Post(kPath, {{name, value}});
+        EXPECT_EQ(SavedSetting({Section::Door, key}), value) << name;
         EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 51 0")) << name;
     }
     for (const std::string name : {"cWebRelayAction12", "cWebRelayKey-1", "xWebRelayAction2", "cWebRelayNothing1"}) {

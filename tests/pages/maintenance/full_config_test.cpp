@@ -27,8 +27,10 @@ struct Write {
     const char* outcome = "UploadFileResult";
 };
 
+// A host name, which some of these settings must be.
 auto Setting(const char* path, const char* name) {
-    return [=](Browser& browser, const std::string& version) {
+    return [=](Browser& browser, std::string version) {
+        std::ranges::replace(version, ' ', '-');
         return browser.Post(path, {{std::string("c") + name, version + ".example"}});
     };
 }

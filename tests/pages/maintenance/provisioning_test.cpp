@@ -37,6 +37,27 @@ TEST_F(ProvisioningPage, SavesTellsTheLogProcessFirstAndKeepsSecrets) {
     EXPECT_EQ(page["PCAPStatusNow"], "0");
 }
 
+// The log process hears of a server only once it has been stored.
+TEST_F(ProvisioningPage, ALogServerOrFilterThatIsNotOneTellsNobody) {
+    WriteSetting({Section::Provisioning, 65}, "digest");
+    const std::vector<Pair> refused[] = {
+        {{"cRemoteSystemServer", "10.0.0.3\r\n*.* @203.0.113.6"}},
+        {{"cRemoteSystemServer", "log server"}},
+        {{"cPCAPPortFilter", "80 or host 203.0.113.6"}},
+        {{"cManualUpdateURL", "provisioning.example"}},
+    };
+    for (const std::vector<Pair>& bad : refused) {
+        std::vector<Pair> pairs = {{"cRemoteSystemLog", "1"}, {"cClearMD5", "1"}};
+        pairs.insert(pairs.end(), bad.begin(), bad.end());
+        EXPECT_EQ(browser.Post(kPath, pairs).Result(), "-1") << bad.front().value;
+    }
+    EXPECT_EQ(ReadSetting({Section::Provisioning, 65}), "digest");
+    EXPECT_EQ(ReadSetting({Section::Device, 161}), "0");
+    EXPECT_THAT(bus.Take(), IsEmpty());
+    EXPECT_EQ(browser.Post(kPath, {{"cRemoteSystemServer", "192.0.2.9:514"}}).Result(), "0");
+    EXPECT_EQ(SavedSetting({Section::Device, 162}), "192.0.2.9:514");
+}
+
 TEST_F(ProvisioningPage, ClearingTheDigestsSavesNothingElse) {
     WriteSetting({Section::Provisioning, 65}, "abc");
     WriteSetting({Section::Provisioning, 66}, "def");

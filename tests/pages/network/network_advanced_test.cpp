@@ -46,6 +46,57 @@ TEST_F(NetworkAdvancedPage, ScriptsRunAndTheWebServerRestartsOnlyWhenAsked) {
     EXPECT_EQ(SavedSetting({Section::Network, 156}), "1");
 }
 
+// What the services' files would take as further lines, or as what they are not.
+TEST_F(NetworkAdvancedPage, AValueNotOfItsKindRefusesThePostBeforeAnythingHappens) {
+    const std::vector<Pair> refused[] = {
+        {{"cSNMPTrustedIPAddr", "10.0.0.1\r\nextend pwn /bin/sh -c id"}},
+        {{"cSNMPTrustedIPAddr", "10.0.0.1\nextend pwn /bin/sh -c id"}},
+        {{"cSNMPTrustedIPAddr", "10.0.0.300"}},
+        {{"cSNMPPort", "161\r\nextend pwn /bin/sh -c id"}},
+        {{"cSNMPPort", "0"}},
+        {{"cVoiceQoS", "46\r\nrtp 1:65535 dscp 0"}},
+        {{"cSIPQoS", "64"}},
+        {{"cMinRTPPort", "11780 $(id)"}},
+        {{"cMinRTPPort", "1023"}},
+        {{"cMinRTPPort", "13000"}},  // above the highest
+        {{"cMinRTPPort", "12000"}, {"cMaxRTPPort", "11000"}},
+        {{"cLANVID", "4095"}},
+        {{"cPCVID", "0"}},
+        {{"cLANPrior", "8"}},
+        {{"cHttpPort", "65536"}},
+        {{"cTR069ACSURL", "acs.example"}},
+        {{"cTR069CPEURL", "http://cpe\r\nx"}},
+        {{"cDDNSDomainName", "door example"}},
+        {{"cDot1xIdentity", "me\r\nx"}},
+        {{"cTR069ACSPWD", Base64("pw\r\nx")}},
+    };
+    for (const std::vector<Pair>& bad : refused) {
+        std::vector<Pair> pairs = {{"cLLDPActive", "0"}, {"cSNMPActive", "1"}, {"SNMPChanged", "1"}};
+        pairs.insert(pairs.end(), bad.begin(), bad.end());
+        EXPECT_EQ(browser.Post(kPath, pairs).Result(), "-1") << bad.front().name << " " << bad.front().value;
+    }
+    EXPECT_EQ(ReadSetting({Section::Network, 112}), "1");
+    EXPECT_EQ(ReadSetting({Section::Network, 148}), "0");
+    EXPECT_EQ(ReadSetting({Section::Network, 150}), "");
+    EXPECT_EQ(ReadSetting({Section::Network, 81}), "11780");
+    EXPECT_THAT(bus.Take(), IsEmpty());
+    EXPECT_FALSE(util::Exists("/tmp/snmpd.conf"));
+    EXPECT_THAT(Log(), Not(HasSubstr("killall -9 lldpd")));
+
+    EXPECT_EQ(browser
+                  .Post(kPath, {{"cSNMPTrustedIPAddr", "10.0.0.1"},
+                                {"cMinRTPPort", "12000"},
+                                {"cMaxRTPPort", "12100"},
+                                {"cVoiceQoS", "63"},
+                                {"cLANVID", "4094"},
+                                {"cTR069ACSURL", "https://acs.example:7547/"},
+                                {"SNMPChanged", "1"}})
+                  .Result(),
+              "0");
+    EXPECT_EQ(*util::ReadFile("/tmp/snmpd.conf"), "enabled 0\nagentaddress udp:161\ntrusted 10.0.0.1\n");
+    EXPECT_EQ(*util::ReadFile("/tmp/qos.rules"), "rtp 12000:12100 dscp 63\nsip dscp 26\n");
+}
+
 TEST_F(NetworkAdvancedPage, TheExtraValues) {
     WriteSetting(setting::kMacAddress, "02:AB:CD:EF:01:23");
     Reply page = browser.Get(kPath);

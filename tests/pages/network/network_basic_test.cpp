@@ -38,6 +38,11 @@ TEST_F(NetworkBasicPage, AnAddressThatDoesNotFitItsMaskStoresNothing) {
         {{"cLANIPAddr", "192.168.1.10x"}, {"cLANSubnetMask", "255.255.255.0"}},
         {{"cLANIPAddr", "10"}, {"cLANSubnetMask", "255.255.255.0"}},
         {{"cLANIPAddr", "192.168.1.10"}, {"cLANSubnetMask", "mask"}, {"NeedReboot", "1"}},
+        {{"cPrimaryDNS", "192.0.2.1\nnameserver 203.0.113.6"}},
+        {{"cSecondryDNS", "dns.example"}},
+        {{"cStartIPAddr", "10.0.0.300"}},
+        {{"cPPPOEUserName", "me\r\nx"}},
+        {{"cHostName", "door;reboot"}},
     };
     for (std::vector<Pair> form : kForms) {
         form.push_back({"cHostName", "changed"});

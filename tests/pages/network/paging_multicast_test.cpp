@@ -25,9 +25,9 @@ TEST_F(PagingMulticastPage, RowsAreStoredAtTheirKeysAndShownAsColumns) {
 }
 
 TEST_F(PagingMulticastPage, AnAmpersandKeepsTheColumnsInStep) {
-    browser.Post(kPath, {{"cListeningAddr0", "a&b"}, {"cListeningLabel0", "Hall & stairs"}});
+    browser.Post(kPath, {{"cListeningAddr0", "239.1.1.1:1"}, {"cListeningLabel0", "Hall & stairs"}});
     const Reply page = browser.Get(kPath);
-    EXPECT_EQ(page["ListeningAddr"], "a`Bb&&&&&&&&&&");
+    EXPECT_EQ(page["ListeningAddr"], "239.1.1.1:1&&&&&&&&&&");
     EXPECT_EQ(page["ListeningLabel"], "Hall `B stairs&&&&&&&&&&");
 }
 

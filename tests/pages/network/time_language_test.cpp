@@ -54,6 +54,19 @@ TEST_F(TimeLanguagePage, AChoiceThatItsListLacksRefusesTheWholePost) {
     EXPECT_EQ(SavedSetting(kTimeZoneName), "Asia/Colombo");
 }
 
+TEST_F(TimeLanguagePage, ATimeServerIsAHostName) {
+    const std::string interval = ReadSetting({Section::Device, 69});
+    for (const char* server : {"pool.ntp.example\r\nserver 203.0.113.6", "pool ntp", "ntp/x"}) {
+        EXPECT_EQ(browser.Post(kPath, {{"cUpdateInterval", "60"}, {"cSecondryNTPServer", server}}).Result(), "-1");
+    }
+    EXPECT_EQ(ReadSetting({Section::Device, 69}), interval);
+    EXPECT_THAT(bus.Take(), IsEmpty());
+    EXPECT_EQ(
+        browser.Post(kPath, {{"cPrimaryNTPServer", "192.0.2.123"}, {"cSecondryNTPServer", "ntp.example"}}).Result(),
+        "0");
+    EXPECT_EQ(SavedSetting({Section::Device, 67}), "ntp.example");
+}
+
 TEST_F(TimeLanguagePage, AZoneChangeIsBroadcastOnlyWhenThePageAsks) {
     EXPECT_EQ(browser.Post(kPath, {{"cTimeZone", "+5:30"}, {"cTimeZoneName", "Asia/Kolkata"}}).Result(), "0");
     EXPECT_EQ(SavedSetting(kTimeZone), "+5:30");

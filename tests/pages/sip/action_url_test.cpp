@@ -40,13 +40,13 @@ TEST_F(ActionUrlPage, LongUrlsWithReservedCharactersAreStoredWhole) {
     for (const auto& [name, value] : browser.Get(kPath).values) {
         // The URLs, which are empty on a new device, but for the two names that the page gives twice.
         if (!value.empty() || name == "CallRinging" || name == "CallConnected") continue;
-        pairs.push_back({"c" + name, "http://h/?" + name + "&a=1 %20'`#$+/\r\n" + std::string(420, 'x')});
+        pairs.push_back({"c" + name, "http://h/?" + name + "&a=1 %20'`#$+/" + std::string(420, 'x')});
     }
     ASSERT_EQ(pairs.size(), 61U);
     EXPECT_EQ(browser.Post(kPath, pairs).Result(), "0");
     const Reply page = browser.Get(kPath);
     for (const auto& [name, value] : pairs) EXPECT_EQ(page[name.substr(1)], value) << name;
-    EXPECT_THAT(SavedSetting({Section::Features, 840}), HasSubstr("InputCClosed&a=1 %20'`#$+/\r\nxxx"));
+    EXPECT_THAT(SavedSetting({Section::Features, 840}), HasSubstr("InputCClosed&a=1 %20'`#$+/xxx"));
 }
 
 }  // namespace
