@@ -167,3 +167,63 @@ deviceTest(`${CUTS} power cuts during the import of a configuration backup`, asy
     held = found[0];
   }
 });
+
+// Contact profiles of one upload: each file says which upload it came from, and one lies in a folder of its own.
+const PROFILES = ['a.xml', 'b.xml', 'c.xml', 'team/d.xml', 'team/e.jpg'];
+
+function profileArchive(folder, generation) {
+  const root = join(folder, `profile-${generation}`);
+  for (const name of PROFILES) {
+    mkdirSync(join(root, name, '..'), { recursive: true });
+    writeFileSync(join(root, name), `g${generation}`);
+  }
+  execFileSync('tar', ['-czf', join(folder, 'profile.zip'), '-C', root, ...PROFILES]);
+  return readFileSync(join(folder, 'profile.zip'));
+}
+
+/** The one upload whose files the profile folder holds, null when it holds none, and a failure for a mix. */
+function profileGeneration(device) {
+  const folder = join(device.state, 'mnt/sdcard/cowork');
+  const found = PROFILES.map((name) => {
+    try {
+      return readFileSync(join(folder, name), 'utf8');
+    } catch {
+      return null;
+    }
+  });
+  if (found.every((content) => content === null)) return null;
+  assert.ok(found.every((content) => content === found[0]), `a mix of uploads: ${found}`);
+  return Number(found[0].slice(1));
+}
+
+// A merge that a cut can leave half done shows within a few dozen cuts.
+const PROFILE_CUTS = Math.max(CUTS, 40);
+
+deviceTest(`${PROFILE_CUTS} power cuts during contact profile uploads`, async (device) => {
+  const folder = mkdtempSync(join(tmpdir(), 'power-cuts-'));
+  let held = null;
+  let generation = 0;
+  try {
+    for (let cut = 0; cut < PROFILE_CUTS; ++cut) {
+      const client = await new Client(device).logIn();
+      let acknowledged = null;
+      let sent = null;
+      await cutDuring(device, 100 + Math.random() * 900, async (cut) => {
+        while (!cut()) {
+          sent = ++generation;
+          const reply = await client.upload('id=130&id=23', 'ContactProfile', 'profile.zip', profileArchive(folder, sent)).catch(() => null);
+          if (reply === null) continue;
+          assert.equal(reply.UploadFileResult, '1', 'an upload failed before the cut');
+          acknowledged = sent;
+        }
+      });
+
+      const found = profileGeneration(device);
+      const allowed = acknowledged === null ? [held, sent] : [acknowledged, sent];
+      assert.ok(allowed.includes(found), `had ${held}, acknowledged ${acknowledged}, sent ${sent}, found ${found}`);
+      held = found;
+    }
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
