@@ -61,10 +61,15 @@ const names = (generation) => Array.from({ length: ENTRIES }, (_, i) => `g${gene
 /** The generations of the names in a column, one for each entry. */
 const generationsIn = (text = '') => [...text.matchAll(/g(\d+)n\d+/g)].map(([, generation]) => Number(generation));
 
+const schedules = (generation) =>
+  `<Schedules>${names(generation).map((name, i) => `<Schedule ID="${3001 + i}" Name="${name}" Days="12345" Time="08:00-18:00"/>`).join('')}</Schedules>`;
+
+/** The users of one generation, and schedules of the same generation in the place of those of the schedules import. */
 function usersArchive(folder, generation) {
   const users = names(generation).map((name, i) => `<User UserID="${i + 1}" Name="${name}"/>`).join('');
   mkdirSync(join(folder, 'UserData'), { recursive: true });
   writeFileSync(join(folder, 'UserData/User.xml'), `<Users>${users}</Users>`);
+  writeFileSync(join(folder, 'UserData/Schedule.xml'), schedules(generation));
   execFileSync('tar', ['-czf', join(folder, 'users.tgz'), '-C', folder, 'UserData']);
   return readFileSync(join(folder, 'users.tgz'));
 }
@@ -75,13 +80,14 @@ const keys = (root, generation) =>
 // Every list import: where it is uploaded, the file of one generation, the code that acknowledges it, and the
 // column of the page that lists what was imported.
 const IMPORTS = [
-  { what: 'users', path: 'id=130&id=18', kind: 'UserData', name: 'users.tgz', done: '1', column: 'UserName', file: usersArchive },
+  {
+    what: 'users', path: 'id=130&id=18', kind: 'UserData', name: 'users.tgz', done: '1', column: 'UserName', file: usersArchive,
+    // The same page shows the schedules, which come with the users.
+    also: { what: 'schedules', column: 'ScheduleNameList' },
+  },
   { what: 'card keys', path: 'id=130&id=19', kind: 'RFkey', name: 'keys.xml', done: '1', column: 'CardNameList', file: (_, g) => keys('ICKeys', g) },
   { what: 'PIN keys', path: 'id=130&id=20', kind: 'PrivateKey', name: 'keys.xml', done: '1', column: 'PKNameList', file: (_, g) => keys('PrivateKeys', g) },
-  {
-    what: 'schedules', path: 'id=130&id=21', kind: 'ScheduleFile', name: 'schedules.xml', done: '1', column: 'ScheduleNameList',
-    file: (_, g) => `<Schedules>${names(g).map((name, i) => `<Schedule ID="${3001 + i}" Name="${name}" Days="12345" Time="08:00-18:00"/>`).join('')}</Schedules>`,
-  },
+  { what: 'schedules', path: 'id=130&id=21', kind: 'ScheduleFile', name: 'schedules.xml', done: '1', column: 'ScheduleNameList', file: (_, g) => schedules(g) },
   {
     what: 'contacts', path: 'id=5&id=1', kind: 'Contacts', name: 'contacts.xml', done: '1', column: 'ContactName',
     file: (_, g) => `<Contacts>${names(g).map((name, i) => `<Contact Name="${name}" Office="${200 + i}"/>`).join('')}</Contacts>`,
@@ -121,11 +127,18 @@ deviceTest(`${CUTS} power cuts during list imports`, async (device) => {
         }
       });
 
-      const found = generationOf(await (await new Client(device).logIn()).get(list.path), list);
+      const values = await (await new Client(device).logIn()).get(list.path);
+      const found = generationOf(values, list);
       const before = held.get(list.what);
       const allowed = acknowledged === null ? [before, sent] : [acknowledged, sent];
       assert.ok(allowed.includes(found), `${list.what}: had ${before}, acknowledged ${acknowledged}, sent ${sent}, found ${found}`);
       held.set(list.what, found);
+      if (list.also) {
+        const other = generationOf(values, list.also);
+        const expected = found === before ? held.get(list.also.what) : found;
+        assert.equal(other, expected, `${list.what} ${found} came with ${list.also.what} ${other}`);
+        held.set(list.also.what, other);
+      }
     }
   } finally {
     rmSync(folder, { recursive: true, force: true });
