@@ -107,25 +107,34 @@ function generationOf(values, { what, column }) {
   return found[0];
 }
 
+/**
+ * Uploads files of ever newer generations, counted on in `counter`, until a cut at a random moment. The last generation
+ * sent and the last one acknowledged, each null for none.
+ */
+async function uploadsUntilCut(device, counter, { path, kind, name, done, what }, file) {
+  const client = await new Client(device).logIn();
+  let acknowledged = null;
+  let sent = null;
+  await cutDuring(device, 100 + Math.random() * 900, async (cut) => {
+    while (!cut()) {
+      sent = ++counter.generation;
+      const reply = await client.upload(path, kind, name, file(sent)).catch(() => null);
+      if (reply === null) continue;
+      assert.equal(reply.UploadFileResult, done, `${what}: an upload failed before the cut`);
+      acknowledged = sent;
+    }
+  });
+  return { acknowledged, sent };
+}
+
 deviceTest(`${CUTS} power cuts during list imports`, async (device) => {
   const folder = mkdtempSync(join(tmpdir(), 'power-cuts-'));
   const held = new Map(IMPORTS.map(({ what }) => [what, null]));
-  let generation = 0;
+  const counter = { generation: 0 };
   try {
     for (let cut = 0; cut < Math.max(CUTS, IMPORTS.length); ++cut) {
       const list = IMPORTS[cut % IMPORTS.length];
-      const client = await new Client(device).logIn();
-      let acknowledged = null;
-      let sent = null;
-      await cutDuring(device, 100 + Math.random() * 900, async (cut) => {
-        while (!cut()) {
-          sent = ++generation;
-          const reply = await client.upload(list.path, list.kind, list.name, list.file(folder, sent)).catch(() => null);
-          if (reply === null) continue;
-          assert.equal(reply.UploadFileResult, list.done, `${list.what}: an import failed before the cut`);
-          acknowledged = sent;
-        }
-      });
+      const { acknowledged, sent } = await uploadsUntilCut(device, counter, list, (generation) => list.file(folder, generation));
 
       const values = await (await new Client(device).logIn()).get(list.path);
       const found = generationOf(values, list);
@@ -214,22 +223,12 @@ const PROFILE_CUTS = Math.max(CUTS, 40);
 
 deviceTest(`${PROFILE_CUTS} power cuts during contact profile uploads`, async (device) => {
   const folder = mkdtempSync(join(tmpdir(), 'power-cuts-'));
+  const upload = { path: 'id=130&id=23', kind: 'ContactProfile', name: 'profile.zip', done: '1', what: 'contact profiles' };
+  const counter = { generation: 0 };
   let held = null;
-  let generation = 0;
   try {
     for (let cut = 0; cut < PROFILE_CUTS; ++cut) {
-      const client = await new Client(device).logIn();
-      let acknowledged = null;
-      let sent = null;
-      await cutDuring(device, 100 + Math.random() * 900, async (cut) => {
-        while (!cut()) {
-          sent = ++generation;
-          const reply = await client.upload('id=130&id=23', 'ContactProfile', 'profile.zip', profileArchive(folder, sent)).catch(() => null);
-          if (reply === null) continue;
-          assert.equal(reply.UploadFileResult, '1', 'an upload failed before the cut');
-          acknowledged = sent;
-        }
-      });
+      const { acknowledged, sent } = await uploadsUntilCut(device, counter, upload, (generation) => profileArchive(folder, generation));
 
       const found = profileGeneration(device);
       const allowed = acknowledged === null ? [held, sent] : [acknowledged, sent];
