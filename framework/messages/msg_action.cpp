@@ -88,15 +88,19 @@ void CIPCMsgAction::OnUpgraderState(const IPC_MSG& message) {
     rl_log_info("BROAD_ID_UPGRADER recv ipc msg id = %x, msg->param1 = %x, msg->param2 = %x", message.id,
                 message.param1, message.param2);
 
-    const StatusLock lock;
-    if (report == UpgraderReport::Accepted) {
-        s_iUpgradeCheck = UpgradeCheck::Accepted;
-        ReleaseSrvletsInnerResources();
-    } else {
+    {
+        const StatusLock lock;
+        if (report == UpgraderReport::Accepted) {
+            s_iUpgradeCheck = UpgradeCheck::Accepted;
+            ReleaseSrvletsInnerResources();
+            return;
+        }
         // The status first: the request that waits for the check goes on to show it.
         fcgiCom::SetCfgUpgradeStatusFailed();
         s_iUpgradeCheck = report == UpgraderReport::PrepareFailed ? UpgradeCheck::PrepareFailed : UpgradeCheck::Failed;
     }
+    // The old firmware stays, and with it the door's work.
+    fcgiCom::StartStoppedApplications();
 }
 
 void CIPCMsgAction::OnProvisioningState(const IPC_MSG& message) {

@@ -26,6 +26,7 @@ int ProcessShellExec::Exec(const std::string& command, bool wait, bool capture) 
         const util::Descriptor childsEnd(ends[1]);
         const std::scoped_lock lock(m_childMutex);
         m_child = util::SpawnShell(command, childsEnd.Get());
+        m_forkFailed = m_child < 0 && util::NoProcessMade(errno);
     }
     if (wait) return OnExec(output);
     m_thread = std::thread([this, output = std::move(output)] { OnExec(output); });
@@ -44,7 +45,7 @@ int ProcessShellExec::OnExec(const util::Descriptor& output) {
         if (started) waitpid(std::exchange(m_child, -1), nullptr, 0);
     }
     if (output && m_callback) m_callback(Report::Ended, "");
-    if (!started) return kShellNotStarted;
+    if (!started) return m_forkFailed ? -1 : kShellNotStarted;
     return end.si_code == CLD_EXITED ? end.si_status : -1;
 }
 

@@ -26,9 +26,9 @@ public:
     // As a shell ends that cannot run its command.
     static constexpr int kShellNotStarted = 127;
 
-    // With `wait`, returns the exit code: kShellNotStarted when the shell could not be started, -1 when no pipe could
-    // be made for `capture` or the command was ended by a signal. Without, it returns 0 at once (-1 without a pipe),
-    // and the callback runs on the runner's own thread. `capture` takes both output and errors.
+    // With `wait`, returns the exit code: kShellNotStarted when the shell could not be started, -1 when no process or
+    // no pipe for `capture` could be made, or the command was ended by a signal. Without, it returns 0 at once (-1
+    // without a pipe), and the callback runs on the runner's own thread. `capture` takes both output and errors.
     int Exec(const std::string& command, bool wait, bool capture);
 
     // Ends the command, and all that it started.
@@ -43,4 +43,5 @@ private:
     std::thread m_thread;
     std::mutex m_childMutex;
     pid_t m_child = -1;
+    bool m_forkFailed = false;  // of the last Exec
 };

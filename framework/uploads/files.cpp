@@ -87,10 +87,17 @@ std::string NoExport(const std::string& name) {
 }
 
 std::string PutConfigExport(PageValueMap& values, bool encrypted) {
+    // The store names its file only when the export succeeds, so a failed one removes what the last one was named.
+    static std::array<std::string, 2> s_lastNames;
+    std::string& lastName = s_lastNames[encrypted ? 1 : 0];
     std::array<char, CFG_EXPORT_NAME_SIZE> name{};
     const int exported =
         (encrypted ? cfg_export_config : cfg_export_config_noencrypt)(name.data(), static_cast<int>(name.size()));
-    if (exported != 0) rl_log_err("export config failed %d", exported);
+    if (exported == 0 && util::IsPlainFileName(name.data())) lastName = name.data();
+    if (exported != 0) {
+        rl_log_err("export config failed %d", exported);
+        if (!lastName.empty()) NoExport(lastName);
+    }
     const bool noKey = exported != 0 && encrypted && ReadSetting(setting::kCommonAesKey).empty();
     values.Put("ExportConfig_Div", exported == 0 ? DownloadLink(name.data()) : "");
     values.Put("ExportConfigResult_Div", exported == 0 ? 0 : noKey ? kNoBackupKey : -1);

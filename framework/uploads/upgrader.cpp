@@ -35,6 +35,7 @@ void FailUpgrade(const char* caller) {
     fcgiCom::SetUpgraderShmInfo(LIBUPD_IMAGE_BAD);
     rl_log_err("[UPGD] %s enter", caller);
     fcgiCom::InvokeUpgrader();
+    fcgiCom::StartStoppedApplications();
 }
 
 // The image goes straight from the request into shared memory. Only the last piece is held back, which is long enough
@@ -83,10 +84,13 @@ bool AwaitUpgrader(const timeval& start) {
         if (check == UpgradeCheck::Failed) rl_log_err("upgrade failed go on... %d", -1);
         return true;
     }
-    const StatusLock lock;
-    CIPCMsgAction::s_iUpgradeCheck = UpgradeCheck::PrepareFailed;
-    SetDeviceStatus(DeviceStatus::UpgradeFailed);
+    {
+        const StatusLock lock;
+        CIPCMsgAction::s_iUpgradeCheck = UpgradeCheck::PrepareFailed;
+        SetDeviceStatus(DeviceStatus::UpgradeFailed);
+    }
     rl_log_emerg("check upgrade status time out");
+    fcgiCom::StartStoppedApplications();
     return false;
 }
 
@@ -145,6 +149,10 @@ void InvokeUpgrader() {
         if (SystemReturnCheck(status) == 0) return;
         rl_log_emerg("%s err result of system is %d", __func__, -1);
     }
+}
+
+void StartStoppedApplications() {
+    if (rl_system_ex("sh /app/scripts/startapps.sh", 10, RL_ERR) != 0) rl_log_emerg("%s failed", __func__);
 }
 
 void SetCfgUpgradeStatusFailed() {

@@ -16,10 +16,14 @@ void SetUpgraderShmInfo(int state);
 // Starts the upgrader program, once in the life of the process.
 void InvokeUpgrader();
 
+// Starts again the applications that an upgrade stopped, when it has failed; those that still run go on.
+void StartStoppedApplications();
+
 // Marks the upgrade as failed in the device status, unless a call is in progress.
 void SetCfgUpgradeStatusFailed();
 
-// The same, and then starts the upgrader with word that the image is bad, so that it can restore the device.
+// The same, and then starts the upgrader with word that the image is bad, so that it can restore the device, and the
+// stopped applications again.
 void ProcessFailedOfUpgrade();
 // The same, when the shared memory may not be attached yet.
 void ProcessFailedOfUploadRom();

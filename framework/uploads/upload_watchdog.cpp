@@ -1,5 +1,7 @@
 #include "framework/uploads/upload_watchdog.h"
 
+#include <sys/statvfs.h>
+
 #include <filesystem>
 #include <thread>
 #include <utility>
@@ -7,6 +9,7 @@
 #include "framework/messages/msg_action.h"
 #include "framework/timing.h"
 #include "framework/uploads/upgrader.h"
+#include "platform/include/libupd.h"
 
 namespace {
 
@@ -100,3 +103,9 @@ bool StartUploadWatchdog() try {
 }
 
 void StopUploadWatchdog() { g_watchdog = std::jthread(); }
+
+bool SpoolHasRoomForImage() {
+    struct statvfs spool {};
+    return statvfs(kSpoolFolder, &spool) == 0 &&
+           static_cast<uintmax_t>(spool.f_bavail) * spool.f_frsize >= libupd_get_rom_capacity();
+}

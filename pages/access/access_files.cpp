@@ -38,7 +38,7 @@ int DecryptedCopy(const std::string& input, const std::string& output) {
 std::string ExportList(int (*exportTo)(const char* path), const std::string& fileName, const std::string& packName) {
     const util::Scratch work = util::Scratch::Folder();
     const std::string file = work / fileName;
-    return work && exportTo(file.c_str()) == 0 ? ExportPacked(file, packName) : "";
+    return work && exportTo(file.c_str()) == 0 ? ExportPacked(file, packName) : NoExport(packName);
 }
 
 std::optional<StagedUpload> StagedImport(const std::string& kind, const std::string& fileName, std::string_view data,

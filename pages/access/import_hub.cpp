@@ -205,7 +205,7 @@ private:
             if ((success = util::Exists(kSuccessMarker))) break;
         }
         rl_log_debug("begin to export contacts %d\n", success ? 1 : 0);
-        return success ? ExportPacked(target, "PhoneBook.tgz") : "";
+        return success ? ExportPacked(target, "PhoneBook.tgz") : NoExport("PhoneBook.tgz");
     }
 
     int m_importResult = 0;

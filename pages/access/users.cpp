@@ -344,32 +344,35 @@ private:
             }
         }
 
-        // The store's result for a file, or -1 for none; a failure ends the import with `failure`.
+        // The plain copy of a file, or "" for none; a failure ends the import with `failure`.
         int failure = 0;
-        const auto import = [&](const std::string& file, const char* plainName, const char* what,
-                                const char* resultName, int (*importFrom)(const char*)) {
-            if (file.empty() || failure != 0) return -1;
-            const std::string plain = work / plainName;
+        const auto decrypt = [&](const std::string& file, const char* plainName) -> std::string {
+            if (file.empty() || failure != 0) return "";
+            std::string plain = work / plainName;
             if (const int decrypted = DecryptedCopy(file, plain); decrypted != 0) {
                 failure = decrypted == kNoAesKey ? kNoKey : kImportFailed;
-                return -1;
+                return "";
             }
-            rl_log_err("%s-%d: start import %s", "UserModel", __LINE__, what);
-            const int result = importFrom(plain.c_str());
-            if (result < 0) {
-                rl_log_err("%s-%d: import %s failed, %s = %d", "UserModel", __LINE__, what, resultName, result);
-                failure = kImportFailed;
-            }
-            return result;
+            return plain;
         };
-        const int schedules =
-            import(scheduleFile, "DecSchedule.xml", "schedule", "nImportScheduleRes", cfg_import_schedule_xml);
-        const int users = import(userFile, "DecUser.xml", "user", "importUserRes", cfg_import_user_xml);
+        const std::string schedules = decrypt(scheduleFile, "DecSchedule.xml");
+        const std::string users = decrypt(userFile, "DecUser.xml");
         if (failure != 0) return failure;
-        if (schedules == -1 && users == -1) return kNothingToImport;
-        if (users == CFG_LIST_FULL) return kUsersFull;
-        if (schedules == CFG_LIST_FULL) return kSchedulesFull;
-        return kImported;
+        if (schedules.empty() && users.empty()) return kNothingToImport;
+
+        // One import, so that no schedule comes without the users that name it.
+        rl_log_err("%s-%d: start import %s", "UserModel", __LINE__, "schedule and user");
+        int results[2] = {};
+        const auto pathOf = [](const std::string& plain) { return plain.empty() ? nullptr : plain.c_str(); };
+        if (cfg_import_user_archive(pathOf(schedules), pathOf(users), results) == 0) return kImported;
+        for (const auto& [what, resultName, result] : {std::tuple{"schedule", "nImportScheduleRes", results[0]},
+                                                       std::tuple{"user", "importUserRes", results[1]}}) {
+            if (result != 0)
+                rl_log_err("%s-%d: import %s failed, %s = %d", "UserModel", __LINE__, what, resultName, result);
+        }
+        if (results[1] == CFG_LIST_FULL) return kUsersFull;
+        if (results[0] == CFG_LIST_FULL) return kSchedulesFull;
+        return kImportFailed;
     }
 
     // Has the reader learn a card, and waits about two seconds for it.

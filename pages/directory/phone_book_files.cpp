@@ -163,7 +163,8 @@ int CPhoneBookModel::GetDivCfgData(PageValueMap& values, const std::string& divN
         const StoreList all(cfg_get_contact_summary(kAllContacts), cfg_destory_contact_summary);
         if (all.Empty()) rl_log_info("contact list is all empty!");
         const bool written = cfg_write_export_contact(kCsvExport, all.Empty() ? nullptr : &*all.begin()) == 0;
-        values.Put("ExportContact_Div", written ? ExportPacked(kCsvExport, kContactsArchive) : "");
+        values.Put("ExportContact_Div",
+                   written ? ExportPacked(kCsvExport, kContactsArchive) : NoExport(kContactsArchive));
         RemoveScratch(kCsvExport, "%s delete csv file failed!");
     } else if (divName == "divExportBlackList") {
         values.Put("ExportBlackList_Div", ExportPacked(kBlacklistFile, "PhoneBlackList.tgz"));

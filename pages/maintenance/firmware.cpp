@@ -16,6 +16,9 @@ constexpr const char* kUpgradeFlagFile = "/tmp/PhoneInUpgrade.flag";
 constexpr const char* kKillAppsScript = "/app/scripts/killapps_nofcgi.sh";
 constexpr auto kPauseBeforePreparing = std::chrono::milliseconds(300);
 
+// Nothing has been stopped: the image would not fit.
+constexpr const char* kNoRoom = "-5";
+
 // What StartUpgrade_Div says when the device status stands in the way.
 const char* RefusalOf(int status) {
     switch (static_cast<DeviceStatus>(status)) {
@@ -79,6 +82,13 @@ private:
         const timeval start = GetTimeNow();
         const int status = ReadNumber(setting::kDeviceStatus);
         if (static_cast<DeviceStatus>(status) == DeviceStatus::Talking) return Refuse(values, status);
+        // Either outcome needs the upgrader's memory: the image goes there, and so does the word that there is none.
+        // Taken before anything stops, as is the spool's room, so that a full disk stops nothing.
+        if (fcgiCom::GetShmAddr() != 0 || !SpoolHasRoomForImage()) {
+            rl_log_err("CModelBase::%s no room for the firmware image", "SetStartUpgradeSts");
+            values.Put("StartUpgrade_Div", kNoRoom);
+            return result::kOk;
+        }
         if (const int refused = SetDeviceStatus(DeviceStatus::UpgradingFromWeb); refused != 0) {
             return Refuse(values, refused);
         }
@@ -97,9 +107,7 @@ private:
         }
         rl_system_ex(("touch " + std::string(kUpgradeFlagFile)).c_str(), 5, 2);
         const int stopped = rl_system_ex(("sh " + std::string(kKillAppsScript)).c_str(), 25, 3);
-        // Either outcome needs the upgrader's memory: the image goes there, and so does the word that there is none.
-        const bool attached = fcgiCom::GetShmAddr() == 0;
-        if (stopped == 0 && attached) {
+        if (stopped == 0) {
             rl_log_debug("prepare upgrade took %f ms", GetDiffTime(start));
             values.Put("StartUpgrade_Div", "0");
             return result::kOk;

@@ -65,6 +65,9 @@ int cfg_export_user_xml(const char* path);
 // Adds the file's users, in the place of those with the same UserId. All of them, or none: CFG_LIST_FULL, or -1 for a
 // file that cannot be understood or whose codes clash.
 int cfg_import_user_xml(const char* path);
+// A user archive: its schedule file as cfg_import_schedule_xml takes it, then its user file, both or neither. A null
+// path has no file. 0, or -1 with each import's result in `results` (0 for one that did not run).
+int cfg_import_user_archive(const char* schedulePath, const char* userPath, int results[2]);
 
 // ---- Card keys and private PIN keys, each list in the order of its key ids
 

@@ -36,6 +36,7 @@ struct Connection {
     util::Owned<sqlite3, sqlite3_close> handle;
     bool inTransaction = false;
     bool transactionFailed = false;
+    int transactions = 0;  // open, the outermost and those inside it
     std::map<std::string, KeptStatement, std::less<>> statements;
 };
 
@@ -171,18 +172,26 @@ std::string_view Query::Text(int column) const {
     return {text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(m_statement, column))};
 }
 
-Transaction::Transaction() : m_lock(TheConnection().mutex) {
+Transaction::Transaction() : m_lock(TheConnection().mutex), m_outermost(TheConnection().transactions++ == 0) {
+    if (!m_outermost) return;
     TheConnection().inTransaction = true;
     Query("BEGIN IMMEDIATE").Run();
 }
 
 Transaction::~Transaction() {
     Connection& connection = TheConnection();
+    --connection.transactions;
+    if (!m_outermost) {
+        // What it gave up on must not be committed by the outer one.
+        if (!m_committed) connection.transactionFailed = connection.inTransaction;
+        return;
+    }
     connection.inTransaction = connection.transactionFailed = false;
     if (connection.handle && sqlite3_get_autocommit(connection.handle.get()) == 0) Query("ROLLBACK").Run();
 }
 
 bool Transaction::Commit() {
+    if (!m_outermost) return m_committed = !TheConnection().transactionFailed;
     if (!Query("COMMIT").Run()) return false;
     TheConnection().inTransaction = false;
     return true;

@@ -58,7 +58,8 @@ private:
 };
 
 // All that is done until Commit becomes durable together, or not at all. A statement that fails on the way makes Commit
-// fail, so that only Commit needs checking. Transactions do not nest.
+// fail, so that only Commit needs checking. A transaction inside another is part of it: its Commit only says that all
+// went well so far, and one that ends without Commit makes every later statement and the outer Commit fail.
 class Transaction {
 public:
     Transaction();
@@ -69,6 +70,8 @@ public:
 
 private:
     std::unique_lock<std::recursive_mutex> m_lock;
+    bool m_outermost;
+    bool m_committed = false;
 };
 
 // Excludes this process's other users of the database, as each Query and Transaction does while it lives.

@@ -371,3 +371,11 @@ int cfg_import_user_xml(const char* path) {
     if (UserCount() > CFG_MAX_USERS) return CFG_LIST_FULL;
     return transaction.Commit() ? 0 : -1;
 }
+
+int cfg_import_user_archive(const char* schedulePath, const char* userPath, int results[2]) {
+    results[0] = results[1] = 0;
+    store::Transaction transaction;
+    if (schedulePath != nullptr) results[0] = cfg_import_schedule_xml(schedulePath);
+    if (results[0] == 0 && userPath != nullptr) results[1] = cfg_import_user_xml(userPath);
+    return results[0] == 0 && results[1] == 0 && transaction.Commit() ? 0 : -1;
+}

@@ -58,6 +58,18 @@ bool CanMerge(const std::string& staged, const std::string& live) {
     });
 }
 
+// Gives `copy`, a fresh folder, all that `folder` holds, as further links to the same files.
+bool LinkTree(const std::string& folder, const std::string& copy) {
+    struct stat status {};
+    if (stat(folder.c_str(), &status) != 0 || chmod(copy.c_str(), status.st_mode & 07777) != 0) return false;
+    return std::ranges::all_of(ListFolder(folder), [&](const std::string& name) {
+        const std::string from = Inside(folder, name);
+        const std::string to = Inside(copy, name);
+        if (KindAt(from) == S_IFDIR) return mkdir(to.c_str(), 0700) == 0 && LinkTree(from, to);
+        return link(from.c_str(), to.c_str()) == 0;
+    });
+}
+
 bool MoveInto(const std::string& staged, const std::string& live) {
     for (const std::string& name : ListFolder(staged)) {
         const std::string from = Inside(staged, name);
@@ -75,9 +87,14 @@ bool MoveInto(const std::string& staged, const std::string& live) {
 
 }  // namespace
 
+// The merge is made on a copy of links beside `live`, which then takes its place in one step: a power cut leaves the
+// old folder or the merged one, and the boot sweeps the other away under its staged name.
 bool MergeFolder(const std::string& staged, const std::string& live) {
     const std::string target = WithoutTrailingSlash(live);
-    return KindAt(target) == S_IFDIR && CanMerge(staged, target) && MoveInto(staged, target);
+    if (KindAt(target) != S_IFDIR || !CanMerge(staged, target)) return false;
+    const Scratch merged = Scratch::FolderBeside(target);
+    return merged && LinkTree(target, merged.Path()) && MoveInto(staged, merged.Path()) &&
+           ReplaceFolder(merged.Path(), target);
 }
 
 std::string FolderOf(const std::string& path) { return fs::path(WithoutTrailingSlash(path)).parent_path(); }

@@ -37,7 +37,9 @@ pid_t SpawnShell(const std::string& command, int output) {
     const int error = posix_spawn(&child, "/bin/sh", &files, &attributes, const_cast<char**>(arguments), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
-    return error == 0 ? child : -1;
+    if (error == 0) return child;
+    errno = error;
+    return -1;
 }
 
 bool AwaitExit(pid_t child, std::chrono::milliseconds limit) {

@@ -61,10 +61,15 @@ const names = (generation) => Array.from({ length: ENTRIES }, (_, i) => `g${gene
 /** The generations of the names in a column, one for each entry. */
 const generationsIn = (text = '') => [...text.matchAll(/g(\d+)n\d+/g)].map(([, generation]) => Number(generation));
 
+const schedules = (generation) =>
+  `<Schedules>${names(generation).map((name, i) => `<Schedule ID="${3001 + i}" Name="${name}" Days="12345" Time="08:00-18:00"/>`).join('')}</Schedules>`;
+
+/** The users of one generation, and schedules of the same generation in the place of those of the schedules import. */
 function usersArchive(folder, generation) {
   const users = names(generation).map((name, i) => `<User UserID="${i + 1}" Name="${name}"/>`).join('');
   mkdirSync(join(folder, 'UserData'), { recursive: true });
   writeFileSync(join(folder, 'UserData/User.xml'), `<Users>${users}</Users>`);
+  writeFileSync(join(folder, 'UserData/Schedule.xml'), schedules(generation));
   execFileSync('tar', ['-czf', join(folder, 'users.tgz'), '-C', folder, 'UserData']);
   return readFileSync(join(folder, 'users.tgz'));
 }
@@ -75,13 +80,14 @@ const keys = (root, generation) =>
 // Every list import: where it is uploaded, the file of one generation, the code that acknowledges it, and the
 // column of the page that lists what was imported.
 const IMPORTS = [
-  { what: 'users', path: 'id=130&id=18', kind: 'UserData', name: 'users.tgz', done: '1', column: 'UserName', file: usersArchive },
+  {
+    what: 'users', path: 'id=130&id=18', kind: 'UserData', name: 'users.tgz', done: '1', column: 'UserName', file: usersArchive,
+    // The same page shows the schedules, which come with the users.
+    also: { what: 'schedules', column: 'ScheduleNameList' },
+  },
   { what: 'card keys', path: 'id=130&id=19', kind: 'RFkey', name: 'keys.xml', done: '1', column: 'CardNameList', file: (_, g) => keys('ICKeys', g) },
   { what: 'PIN keys', path: 'id=130&id=20', kind: 'PrivateKey', name: 'keys.xml', done: '1', column: 'PKNameList', file: (_, g) => keys('PrivateKeys', g) },
-  {
-    what: 'schedules', path: 'id=130&id=21', kind: 'ScheduleFile', name: 'schedules.xml', done: '1', column: 'ScheduleNameList',
-    file: (_, g) => `<Schedules>${names(g).map((name, i) => `<Schedule ID="${3001 + i}" Name="${name}" Days="12345" Time="08:00-18:00"/>`).join('')}</Schedules>`,
-  },
+  { what: 'schedules', path: 'id=130&id=21', kind: 'ScheduleFile', name: 'schedules.xml', done: '1', column: 'ScheduleNameList', file: (_, g) => schedules(g) },
   {
     what: 'contacts', path: 'id=5&id=1', kind: 'Contacts', name: 'contacts.xml', done: '1', column: 'ContactName',
     file: (_, g) => `<Contacts>${names(g).map((name, i) => `<Contact Name="${name}" Office="${200 + i}"/>`).join('')}</Contacts>`,
@@ -101,31 +107,47 @@ function generationOf(values, { what, column }) {
   return found[0];
 }
 
+/**
+ * Uploads files of ever newer generations, counted on in `counter`, until a cut at a random moment. The last generation
+ * sent and the last one acknowledged, each null for none.
+ */
+async function uploadsUntilCut(device, counter, { path, kind, name, done, what }, file) {
+  const client = await new Client(device).logIn();
+  let acknowledged = null;
+  let sent = null;
+  await cutDuring(device, 100 + Math.random() * 900, async (cut) => {
+    while (!cut()) {
+      sent = ++counter.generation;
+      const reply = await client.upload(path, kind, name, file(sent)).catch(() => null);
+      if (reply === null) continue;
+      assert.equal(reply.UploadFileResult, done, `${what}: an upload failed before the cut`);
+      acknowledged = sent;
+    }
+  });
+  return { acknowledged, sent };
+}
+
 deviceTest(`${CUTS} power cuts during list imports`, async (device) => {
   const folder = mkdtempSync(join(tmpdir(), 'power-cuts-'));
   const held = new Map(IMPORTS.map(({ what }) => [what, null]));
-  let generation = 0;
+  const counter = { generation: 0 };
   try {
     for (let cut = 0; cut < Math.max(CUTS, IMPORTS.length); ++cut) {
       const list = IMPORTS[cut % IMPORTS.length];
-      const client = await new Client(device).logIn();
-      let acknowledged = null;
-      let sent = null;
-      await cutDuring(device, 100 + Math.random() * 900, async (cut) => {
-        while (!cut()) {
-          sent = ++generation;
-          const reply = await client.upload(list.path, list.kind, list.name, list.file(folder, sent)).catch(() => null);
-          if (reply === null) continue;
-          assert.equal(reply.UploadFileResult, list.done, `${list.what}: an import failed before the cut`);
-          acknowledged = sent;
-        }
-      });
+      const { acknowledged, sent } = await uploadsUntilCut(device, counter, list, (generation) => list.file(folder, generation));
 
-      const found = generationOf(await (await new Client(device).logIn()).get(list.path), list);
+      const values = await (await new Client(device).logIn()).get(list.path);
+      const found = generationOf(values, list);
       const before = held.get(list.what);
       const allowed = acknowledged === null ? [before, sent] : [acknowledged, sent];
       assert.ok(allowed.includes(found), `${list.what}: had ${before}, acknowledged ${acknowledged}, sent ${sent}, found ${found}`);
       held.set(list.what, found);
+      if (list.also) {
+        const other = generationOf(values, list.also);
+        const expected = found === before ? held.get(list.also.what) : found;
+        assert.equal(other, expected, `${list.what} ${found} came with ${list.also.what} ${other}`);
+        held.set(list.also.what, other);
+      }
     }
   } finally {
     rmSync(folder, { recursive: true, force: true });
@@ -165,5 +187,55 @@ deviceTest(`${CUTS} power cuts during the import of a configuration backup`, asy
     assert.ok(found.every((generation) => generation === found[0]), `a mix of two configurations: ${found}`);
     assert.ok((acknowledged ? [wanted] : [held, wanted]).includes(found[0]), `had ${held}, acknowledged ${acknowledged && wanted}, found ${found[0]}`);
     held = found[0];
+  }
+});
+
+// Contact profiles of one upload: each file says which upload it came from, and one lies in a folder of its own.
+const PROFILES = ['a.xml', 'b.xml', 'c.xml', 'team/d.xml', 'team/e.jpg'];
+
+function profileArchive(folder, generation) {
+  const root = join(folder, `profile-${generation}`);
+  for (const name of PROFILES) {
+    mkdirSync(join(root, name, '..'), { recursive: true });
+    writeFileSync(join(root, name), `g${generation}`);
+  }
+  execFileSync('tar', ['-czf', join(folder, 'profile.zip'), '-C', root, ...PROFILES]);
+  return readFileSync(join(folder, 'profile.zip'));
+}
+
+/** The one upload whose files the profile folder holds, null when it holds none, and a failure for a mix. */
+function profileGeneration(device) {
+  const folder = join(device.state, 'mnt/sdcard/cowork');
+  const found = PROFILES.map((name) => {
+    try {
+      return readFileSync(join(folder, name), 'utf8');
+    } catch {
+      return null;
+    }
+  });
+  if (found.every((content) => content === null)) return null;
+  assert.ok(found.every((content) => content === found[0]), `a mix of uploads: ${found}`);
+  return Number(found[0].slice(1));
+}
+
+// A merge that a cut can leave half done shows within a few dozen cuts.
+const PROFILE_CUTS = Math.max(CUTS, 40);
+
+deviceTest(`${PROFILE_CUTS} power cuts during contact profile uploads`, async (device) => {
+  const folder = mkdtempSync(join(tmpdir(), 'power-cuts-'));
+  const upload = { path: 'id=130&id=23', kind: 'ContactProfile', name: 'profile.zip', done: '1', what: 'contact profiles' };
+  const counter = { generation: 0 };
+  let held = null;
+  try {
+    for (let cut = 0; cut < PROFILE_CUTS; ++cut) {
+      const { acknowledged, sent } = await uploadsUntilCut(device, counter, upload, (generation) => profileArchive(folder, generation));
+
+      const found = profileGeneration(device);
+      const allowed = acknowledged === null ? [held, sent] : [acknowledged, sent];
+      assert.ok(allowed.includes(found), `had ${held}, acknowledged ${acknowledged}, sent ${sent}, found ${found}`);
+      held = found;
+    }
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
   }
 });

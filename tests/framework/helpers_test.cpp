@@ -1,4 +1,10 @@
 #include <dlfcn.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+
+#include <cstddef>
 
 #include "framework/http/escaping.h"
 #include "framework/http/templates.h"
@@ -162,6 +168,28 @@ TEST(ShellRunner, AShellThatCannotStartEndsWith127) {
         EXPECT_EQ(runner.Exec(tooLong, true, capture), ProcessShellExec::kShellNotStarted);
         EXPECT_EQ(runner.Exec("true", true, capture), 0);
     }
+}
+
+// Makes every new process or thread of the calling thread fail as a full process table does, for that thread's life.
+void RefuseNewProcesses() {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone3, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
+    };
+    const sock_fprog filter{std::size(program), program};
+    ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+    ASSERT_EQ(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter), 0);
+}
+
+TEST(ShellRunner, AFailedForkGivesMinusOne) {
+    std::thread([] {
+        RefuseNewProcesses();
+        ProcessShellExec runner;
+        for (const bool capture : {false, true}) EXPECT_EQ(runner.Exec("true", true, capture), -1) << capture;
+    }).join();
 }
 
 TEST(ShellRunner, KillEndsTheCommandsChildrenToo) {

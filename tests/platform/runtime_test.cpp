@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <atomic>
@@ -116,6 +117,33 @@ TEST(Archives, HostileOnesAreRefused) {
         EXPECT_FALSE(util::UnpackArchive("/tmp/a", "/tmp/out")) << what;
         EXPECT_FALSE(util::Exists("/tmp/escaped")) << what;
     }
+}
+
+// A merge that stops on the way, as a power cut would stop it, leaves the folder as it was.
+TEST(Files, AMergeIsWholeOrNotAtAll) {
+    const auto tree = [] { return Shell("cd /mnt/sdcard/live && find . -type f | sort | xargs cat"); };
+    for (const auto& [name, content] : {std::pair{"a.xml", "old a"}, std::pair{"b.xml", "old b"},
+                                        std::pair{"team/c.xml", "old c"}, std::pair{"kept.xml", "kept"}}) {
+        ASSERT_TRUE(util::ReplaceFile(std::string("/mnt/sdcard/live/") + name, content));
+    }
+    const std::string before = tree();
+    // With b.xml of mode `mode`.
+    const auto stage = [](mode_t mode) {
+        for (const auto& [name, content] :
+             {std::pair{"a.xml", "new a"}, std::pair{"b.xml", "new b"}, std::pair{"team/c.xml", "new c"}}) {
+            ASSERT_TRUE(util::ReplaceFile(std::string("/mnt/sdcard/staged/") + name, content));
+        }
+        ASSERT_EQ(chmod("/mnt/sdcard/staged/b.xml", mode), 0);
+    };
+    // The second file's content cannot be made durable, so the merge stops there, after the first.
+    stage(0);
+    EXPECT_FALSE(util::MergeFolder("/mnt/sdcard/staged", "/mnt/sdcard/live"));
+    EXPECT_EQ(tree(), before);
+
+    stage(0600);
+    EXPECT_TRUE(util::MergeFolder("/mnt/sdcard/staged", "/mnt/sdcard/live/"));
+    EXPECT_EQ(tree(), "new anew bkeptnew c");
+    EXPECT_EQ(Shell("ls -a /mnt/sdcard"), ".\n..\nlive\nstaged\n") << "nothing is left beside the folder";
 }
 
 TEST(Text, AFieldIsCutBetweenCharacters) {

@@ -25,10 +25,18 @@ void AdvanceClock(int seconds) {
     rl_settimeofday(&now);
 }
 
-void FillConfig() {
-    const util::Descriptor filler(open("/config/filler", O_WRONLY | O_CREAT | O_APPEND, 0600));
+namespace {
+
+void Fill(const std::string& folder) {
+    const util::Descriptor filler(open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600));
     for (const std::string block(1 << 16, 'x'); util::WriteAll(filler.Get(), block);) continue;
 }
+
+}  // namespace
+
+void FillConfig() { Fill("/config"); }
+
+void FillTmp() { Fill("/tmp"); }
 
 bool Eventually(const std::function<bool()>& condition) {
     for (const auto deadline = std::chrono::steady_clock::now() + 30s; !condition(); std::this_thread::sleep_for(5ms)) {

@@ -29,8 +29,9 @@ std::string Log();
 
 void AdvanceClock(int seconds);
 
-// Leaves no room in "/config".
+// Leaves no room in "/config", or in "/tmp".
 void FillConfig();
+void FillTmp();
 
 // Whether `condition` comes true within a time that only a fault can exceed.
 bool Eventually(const std::function<bool()>& condition);

@@ -36,8 +36,9 @@ bool CopyFile(const std::string& source, const std::string& target, mode_t mode 
 bool ReplaceFolder(const std::string& staged, const std::string& live);
 
 // Moves what the folder `staged` holds into the folder `live`, each entry in the place of one of the same name, and
-// keeps the others; folders of the same name are merged alike. Nothing is moved when an entry would take the place of
-// one of another kind (a file of a folder, or a folder of a file). Both must lie on one file system.
+// keeps the others; folders of the same name are merged alike. Durably and in one step, as ReplaceFolder. Nothing is
+// moved when an entry would take the place of one of another kind (a file of a folder, or a folder of a file). Both
+// must lie on one file system, which must allow hard links.
 bool MergeFolder(const std::string& staged, const std::string& live);
 
 bool MakeFolders(const std::string& path);

@@ -1,5 +1,5 @@
-// Process 1 of the simulated device: boots it, keeps the web server and the host running, and answers "reboot" and
-// "killall". It inherits the listening sockets for HTTP and HTTPS as descriptors 3 and 4.
+// Process 1 of the simulated device: boots it, keeps the web server and the host running, and answers "reboot",
+// "killall" and "start". It inherits the listening sockets for HTTP and HTTPS as descriptors 3 and 4.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -164,6 +164,20 @@ const sim::Command kKillAll("killall", [](const sim::Words& words) {
         }
         const auto service = std::ranges::find(g_services, word, &Service::name);
         if (service == g_services.end() || service->pid < 0 || kill(service->pid, signal) != 0) code = 1;
+    }
+    return code;
+});
+
+// start NAME...: starts again the named peers that are not running, as after a failed upgrade.
+const sim::Command kStart("start", [](const sim::Words& names) {
+    int code = 0;
+    for (const std::string& name : names) {
+        const auto service = std::ranges::find(g_services, name, &Service::name);
+        if (service == g_services.end() || service->role != Role::Peer) {
+            code = 1;
+        } else if (service->pid < 0) {
+            Start(*service);
+        }
     }
     return code;
 });

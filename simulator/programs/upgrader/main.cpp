@@ -36,8 +36,8 @@ int main() {
     }
     const std::string installed = ReadSetting(setting::kFirmwareVersion);
     if (const int state = libupd_get_state(memory); state != LIBUPD_IMAGE_READY) {
-        // The web process gave up on the image. The old firmware stays, and the reboot that the user is offered
-        // brings the stopped applications back.
+        // The web process gave up on the image. The old firmware stays, and the web process starts the stopped
+        // applications again.
         rl_log_err("upgrader: no image to install (state %d), firmware %s stays", state, installed.c_str());
         return 0;
     }

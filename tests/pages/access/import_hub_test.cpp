@@ -1,4 +1,6 @@
 #include "platform/include/cfg_access.h"
+#include "platform/include/cfg_directory.h"
+#include "platform/include/util/text.h"
 #include "platform/store/backup.h"
 #include "tests/support/web_test.h"
 
@@ -132,10 +134,29 @@ TEST_F(ImportHub, AContactProfileArchiveIsUnpackedOverTheProfiles) {
     EXPECT_EQ(Shell("ls /mnt/sdcard"), "cowork\n") << "no staging folder is left";
 }
 
-TEST_F(ImportHub, ExportsContactsWhenThePhoneHasWrittenThem) {
+TEST_F(ImportHub, ExportsEveryContactInTheFormThatIsAskedFor) {
+    for (const auto& [name, office, mobile] :
+         {std::tuple{"Ann Lee", "201", ""}, std::tuple{"Lee, Bo; Jr.", "", "+49 1"}}) {
+        CONTACT_DATA_T contact{};
+        util::CopyText(contact.name, name);
+        util::CopyText(contact.office, office);
+        util::CopyText(contact.mobile, mobile);
+        ASSERT_EQ(cfg_add_contact_data(&contact), 0);
+    }
     StartProcess("phone");
-    EXPECT_EQ(browser.Fragment(kPath, "divExportContactCSV")["ExportContact_Div"], "/download/PhoneBook.tgz");
-    EXPECT_EQ(Shell("tar -xzOf /tmp/download/PhoneBook.tgz"), "Name,Number\n");
+    const auto exported = [&](const char* div) {
+        EXPECT_EQ(browser.Fragment(kPath, div)["ExportContact_Div"], "/download/PhoneBook.tgz") << div;
+        return Shell("tar -xzOf /tmp/download/PhoneBook.tgz");
+    };
+    EXPECT_EQ(exported("divExportContactXML"), *util::ReadFile(kContactFile));
+    EXPECT_EQ(exported("divExportContactVCF"),
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nN:Ann Lee;;;;\r\nTEL;TYPE=WORK:201\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Lee\\, Bo\\; Jr.\r\nN:Lee\\, Bo\\; Jr.;;;;\r\nTEL;TYPE=CELL:+49 1\r\n"
+              "END:VCARD\r\n");
+    const std::string csv = exported("divExportContactCSV");
+    EXPECT_EQ(browser.Fragment("id=5&id=1", "divExportCsvContact")["ExportContact_Div"], "/download/PhoneContacts.tgz");
+    EXPECT_EQ(csv, Shell("tar -xzOf /tmp/download/PhoneContacts.tgz")) << "as the phone book page exports them";
+    EXPECT_THAT(csv, HasSubstr("\"Lee, Bo; Jr.\""));
 }
 
 TEST_F(ImportHub, ExportsAndImportsTheWholeConfiguration) {

@@ -302,6 +302,28 @@ TEST_F(UserFiles, ACodeThatHoldsASeparatorIsRefusedFromAFileAndFromTheForm) {
     EXPECT_EQ(cfg_add_doorusers(&failed, 1), -1) << "nor does the store take one";
 }
 
+TEST_F(UserFiles, AnArchiveBringsItsSchedulesOnlyWithItsUsers) {
+    Post("cUserAdd", User("7", "kept", "", "cd;"));
+    const std::string schedules =
+        R"(<Schedules><Schedule ID="1001" Name="Office" Days="12345" Time="08:00-18:00"/></Schedules>)";
+    const auto archive = [&](const std::string& users) {
+        return MakeArchive({{"UserData/Schedule.xml", schedules}, {"UserData/User.xml", users}});
+    };
+    const std::string clashing =
+        "<Users><User UserID='8' Name='new' ScheduleRelay='1001-1;'><Card Code='CD'/></User></Users>";
+    EXPECT_EQ(browser.Upload(kPath, "UserData", "u.tgz", archive(clashing)).Result(), "-1");
+    Reply page = browser.Get(kPath);
+    EXPECT_EQ(page["ScheduleNameList"], "") << "no schedule without its users";
+    EXPECT_EQ(page["UserName"], "kept&");
+
+    EXPECT_EQ(
+        browser.Upload(kPath, "UserData", "u.tgz", archive("<Users><User UserID='8' Name='new'/></Users>")).Result(),
+        "1");
+    page = browser.Get(kPath);
+    EXPECT_EQ(page["ScheduleNameList"], "Office&");
+    EXPECT_EQ(page["UserName"], "kept&new&");
+}
+
 TEST_F(UserFiles, DecryptsWithTheStoredKey) {
     util::WriteFile("/tmp/plain", "<Users><User UserID='5' Name='secret'/></Users>");
     ASSERT_EQ(AesEncryptFile("the key", "/tmp/encrypted", "/tmp/plain", 256), 0);

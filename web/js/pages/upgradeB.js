@@ -9,6 +9,7 @@ const REFUSED = {
   '-2': 'The firmware cannot be upgraded now: the door station is being provisioned.',
   '-3': 'The firmware is being upgraded already.',
   '-4': 'The door station could not be prepared for the upgrade.',
+  '-5': 'The firmware cannot be upgraded now: the door station has no room for the image. Nothing was stopped.',
 };
 const ACCEPTED = '1';
 
