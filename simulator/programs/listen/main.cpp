@@ -16,8 +16,8 @@ bool ListenAt(int port, int descriptor) {
     setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     const sockaddr_in address{AF_INET, htons(static_cast<uint16_t>(port)), {htonl(INADDR_LOOPBACK)}, {}};
 
-    // A device that has just lost its power may hold the port for a moment longer.
-    for (int attempts = 20; bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0;) {
+    // A device that has just lost its power may hold the port for a moment longer: on a busy machine, for seconds.
+    for (int attempts = 100; bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0;) {
         if (errno != EADDRINUSE || --attempts == 0) return false;
         usleep(100'000);
     }
