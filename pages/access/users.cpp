@@ -208,16 +208,16 @@ public:
     void SetAdminActive(bool active) override { m_adminCardActive = active ? 1 : 0; }
 
 private:
-    const char* SearchWord() const { return m_searchWord.empty() ? nullptr : m_searchWord.c_str(); }
+    const char* SearchWord() const { return m_searchWord->empty() ? nullptr : m_searchWord->c_str(); }
     int Count() const { return cfg_get_user_count(SearchWord(), m_searchType); }
 
     void ClearSearch() {
-        m_searchWord.clear();
+        m_searchWord->clear();
         m_searchType = kNoSearchType;
     }
 
     void AfterDeletion() {
-        m_fitPage = true;
+        m_deletions.Note();
         ClearSearch();
     }
 
@@ -234,13 +234,10 @@ private:
     void GetUserData(PageValueMap& values) {
         values.Put("RecommendUserId", cfg_get_recommend_user_per_id());
         const int count = Count();
-        if (!m_searchWord.empty()) m_fitPage = true;
         values.Put("TotalNum", count);
         const int pages = Pager(kUsersPerPage).PageCount(count);
-        if (m_fitPage) {
-            m_page = std::min(m_page, pages);
-            m_fitPage = false;
-        }
+        // Fitted while a search is set, and at each browser's first look after a deletion.
+        if (m_deletions.NewToThisBrowser() || !m_searchWord->empty()) m_page = std::min(*m_page, pages);
 
         Columns columns("ID", "UserType", "UserId", "UserName", "PIN", "RFCard", "FloorNum", "WebRelay",
                         "ScheduleRelay", "CardIdentity");
@@ -263,11 +260,11 @@ private:
         }
         columns.PutInto(values);
         values.Put("TotalPage", pages);
-        values.Put("CurPage", m_page);
+        values.Put("CurPage", *m_page);
         values.Put("CurPageNum", columns.RowCount());
         values.Put("MaxItemPerPage", kUsersPerPage);
-        values.Put("UserSearchWord", m_searchWord);
-        values.Put("UserSearchType", m_searchType);
+        values.Put("UserSearchWord", *m_searchWord);
+        values.Put("UserSearchType", *m_searchType);
     }
 
     // False when the rest of the post must be left alone.
@@ -378,12 +375,14 @@ private:
         return code;
     }
 
-    int m_page = 1;
-    int m_addResult = 0;
-    std::string m_searchWord;
-    int m_searchType = kNoSearchType;
-    bool m_fitPage = false;
-    int m_importResult = 0;
+    // What each browser looks at.
+    PerSession<int> m_page{1};
+    PerSession<std::string> m_searchWord;
+    PerSession<int> m_searchType{kNoSearchType};
+    ListChanges m_deletions;
+
+    PageResult m_addResult;
+    PageResult m_importResult;
 
     std::mutex m_cardMutex;
     std::string m_cardCode;  // guarded by m_cardMutex

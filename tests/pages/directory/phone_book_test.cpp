@@ -144,6 +144,29 @@ TEST_F(PhoneBookPage, GroupNamesAndResults) {
     EXPECT_EQ(browser.Get(kPath)["AddResult"], "-1");
 }
 
+// Two people at the phone book at once: each is told its own result, and looks at its own list, search and pages.
+TEST_F(PhoneBookPage, EachBrowserIsToldItsOwnResultAndSeesItsOwnChoices) {
+    for (int i = 0; i < 11; ++i) AddGroup("G" + std::to_string(10 + i));
+    AddContact("Caretaker");
+    Browser other;
+    other.address = "192.0.2.51";
+    other.LogIn();
+    AddContact("Caretaker");
+    other.PostBody(kPath, "Operation=Submit&cContactAdd=" + Fields({"Visitor", "2", "", "", "0", "0", "0", "0", ""}));
+    EXPECT_EQ(other.Get(kPath)["AddResult"], "0");
+    EXPECT_EQ(browser.Get(kPath)["AddResult"], "1") << "the name was taken";
+
+    browser.Post(kPath, {{"cCurGroupsPage", "1"}, {"cContactSearchWord", "care"}});
+    other.Post(kPath, {{"cCurGroup", "BlackList"}});
+    EXPECT_EQ(browser.Get(kPath).Of({"ContactName", "CurGroup", "GroupNameList"}), "Caretaker& AllContacts G20& ");
+    EXPECT_EQ(other.Get(kPath).Of({"CurGroup", "ContactSearchWord", "CurGroupsPage"}), "BlackList  0 ");
+
+    // A group chosen by its place on the page is that of the page that the browser was shown.
+    browser.PostBody(kPath, "Operation=Submit&cContactAdd=" + Fields({"Porter", "3", "", "", "0", "0", "0", "1", ""}));
+    browser.Post(kPath, {{"cContactSearchCancel", "1"}});
+    EXPECT_EQ(Names("G20"), "Porter&");
+}
+
 TEST_F(PhoneBookPage, OnlyTheBlacklistItselfTakesBlacklistEntries) {
     AddContact("Friend", "1", "0", "BlackListFriends");
     AddContact("Pest", "666", "0", "BlackList");
