@@ -17,13 +17,17 @@ void Row(const std::string& what, double ratio, const char* aim) {
     std::printf("row\t%s\t%.2fx\t%s\n", what.c_str(), ratio, aim);
 }
 
-void HaveUsers(int count) {
+void WriteUserFile(int count) {
     std::string file = "<Users>";
     for (int i = 1; i <= count; ++i) {
         file += "<User UserID='" + std::to_string(i) + "' Name='User " + std::to_string(i) + "'><PIN Code='" +
                 std::to_string(100000 + i) + "'/><Card Code='C" + std::to_string(i) + "' Identity='0'/></User>";
     }
     util::WriteFile("/tmp/users.xml", file + "</Users>");
+}
+
+void HaveUsers(int count) {
+    WriteUserFile(count);
     cfg_clear_user(-1);
     ASSERT_EQ(cfg_import_user_xml("/tmp/users.xml"), 0);
 }
@@ -56,6 +60,29 @@ TEST_F(AccessBench, UsersPage) {
     Row("  the last page", last / few, "at most 20x");
     Row("  a search by name", search / few, "at most 20x");
     Row("  a search by PIN", searchPin / few, "at most 20x");
+}
+
+// A post may hold many adds, which must cost no more than an import of as many users.
+TEST_F(AccessBench, ManyAddsInOnePost) {
+    constexpr int kAdds = 10000;
+    std::string body = "Operation=Submit";
+    for (int i = 1; i <= kAdds; ++i) {
+        body += "&cUserAdd=" + std::to_string(i) + "/User " + std::to_string(i) + "/0/" + std::to_string(100000 + i) +
+                ";/C" + std::to_string(i) + ";/1/1/1001-12;/";
+    }
+    cfg_clear_user(-1);
+    auto start = std::chrono::steady_clock::now();
+    browser.PostBody(kUsers, body);
+    const auto posted = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(cfg_get_user_count(nullptr, -2), kAdds);
+
+    WriteUserFile(kAdds);
+    cfg_clear_user(-1);
+    start = std::chrono::steady_clock::now();
+    ASSERT_EQ(cfg_import_user_xml("/tmp/users.xml"), 0);
+    const auto imported = std::chrono::steady_clock::now() - start;
+    Row("A post of 10,000 user adds against an import of 10,000 users",
+        std::chrono::duration<double>(posted) / imported, "at most 2x");
 }
 
 TEST_F(AccessBench, CardKeysPage) {

@@ -146,6 +146,8 @@ public:
     int SetCfgData(std::string& body) override {
         rl_log_err("enter set cfg data %s", LoggedBody(body).c_str());
         ChangedSections changed;
+        // However many users a post adds, they cost one write, as an import does.
+        cfg_begin_user_changes();
         for (const auto& [name, value] : EscapedPairs(body)) {
             rl_log_debug("name=%s ", name.c_str());
             if (name == "cUserSearchWord") {
@@ -173,6 +175,10 @@ public:
             } else {
                 Store(name, fcgiCom::ReplaceSelfTrans(value), changed);
             }
+        }
+        if (cfg_end_user_changes() != 0) {
+            if (m_addResult == kAdded) m_addResult = kFailed;
+            if (m_addResult == kEdited) m_addResult = kEditFailed;
         }
         return changed.SaveAndBroadcast();
     }

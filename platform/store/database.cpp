@@ -171,20 +171,25 @@ std::string_view Query::Text(int column) const {
     return {text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(m_statement, column))};
 }
 
-Transaction::Transaction() : m_lock(TheConnection().mutex) {
+Transaction::Transaction() : m_lock(TheConnection().mutex), m_nested(TheConnection().inTransaction) {
     TheConnection().inTransaction = true;
-    Query("BEGIN IMMEDIATE").Run();
+    Query(m_nested ? "SAVEPOINT nested" : "BEGIN IMMEDIATE").Run();
 }
 
 Transaction::~Transaction() {
     Connection& connection = TheConnection();
+    if (m_nested) {
+        if (!m_committed && Query("ROLLBACK TO nested").Run()) Query("RELEASE nested").Run();
+        return;
+    }
     connection.inTransaction = connection.transactionFailed = false;
     if (connection.handle && sqlite3_get_autocommit(connection.handle.get()) == 0) Query("ROLLBACK").Run();
 }
 
 bool Transaction::Commit() {
-    if (!Query("COMMIT").Run()) return false;
-    TheConnection().inTransaction = false;
+    if (!Query(m_nested ? "RELEASE nested" : "COMMIT").Run()) return false;
+    m_committed = true;
+    if (!m_nested) TheConnection().inTransaction = false;
     return true;
 }
 

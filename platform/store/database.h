@@ -58,7 +58,8 @@ private:
 };
 
 // All that is done until Commit becomes durable together, or not at all. A statement that fails on the way makes Commit
-// fail, so that only Commit needs checking. Transactions do not nest.
+// fail, so that only Commit needs checking. A transaction inside another is a part of it: without its Commit, what it
+// did is undone, and with it, that becomes durable with the outer one.
 class Transaction {
 public:
     Transaction();
@@ -69,6 +70,8 @@ public:
 
 private:
     std::unique_lock<std::recursive_mutex> m_lock;
+    const bool m_nested;
+    bool m_committed = false;
 };
 
 // Excludes this process's other users of the database, as each Query and Transaction does while it lives.

@@ -325,6 +325,25 @@ int cfg_del_doorusers(const int* ids, int count) {
 
 int cfg_clear_user(int /*type*/) { return Query("DELETE FROM users").Run() ? 0 : -1; }
 
+namespace {
+
+std::optional<store::Transaction>& HeldChanges() {
+    static std::optional<store::Transaction> held;
+    return held;
+}
+
+}  // namespace
+
+void cfg_begin_user_changes() {
+    if (!HeldChanges()) HeldChanges().emplace();
+}
+
+int cfg_end_user_changes() {
+    const bool written = HeldChanges() && HeldChanges()->Commit();
+    HeldChanges().reset();
+    return written ? 0 : -1;
+}
+
 int cfg_export_user_xml(const char* path) {
     Query rows(kColumns + std::string("ORDER BY id"));
     const auto users = Users(rows);

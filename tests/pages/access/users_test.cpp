@@ -4,6 +4,7 @@
 #include "platform/include/cfg_access.h"
 #include "platform/include/filecrypto.h"
 #include "platform/include/util/text.h"
+#include "platform/store/database.h"
 #include "tests/support/web_test.h"
 
 namespace {
@@ -174,6 +175,19 @@ TEST_F(Users, PagesAndFitsThePageAfterADeletion) {
     EXPECT_EQ(page["TotalPage"], "1");
     EXPECT_EQ(page["CurPage"], "1");
     EXPECT_EQ(page["ID"], "");
+}
+
+// However many users a post adds, the store writes once, as for an import: not once for each.
+TEST_F(Users, APostOfManyAddsIsOneWrite) {
+    Post("cUserAdd", User("1", "first", "1111;"));
+    std::string body = "Operation=Submit";
+    for (int i = 2; i <= 50; ++i) body += "&cUserAdd=" + User(std::to_string(i), "u", i == 30 ? "1111;" : "");
+    const auto lock = store::LockConnection();
+    const auto before = store::FinishedWrites();
+    browser.PostBody(kPath, body);
+    EXPECT_EQ(store::FinishedWrites(), *before + 1);
+    EXPECT_EQ(cfg_get_user_count(nullptr, -2), 49) << "all but the one whose PIN was taken";
+    EXPECT_EQ(browser.Get(kPath)["AddResult"], "1") << "that of the last add";
 }
 
 // Two people at the users page at once: each is told what became of its own add, and looks at its own search and page.
