@@ -148,6 +148,7 @@ public:
         ChangedSections changed;
         // However many users a post adds, they cost one write, as an import does.
         cfg_begin_user_changes();
+        bool stored = false;
         for (const auto& [name, value] : EscapedPairs(body)) {
             rl_log_debug("name=%s ", name.c_str());
             if (name == "cUserSearchWord") {
@@ -162,6 +163,7 @@ public:
             } else if (name == "cCurPage") {
                 SetCurPage(util::ToInt(value));
             } else if (name == "cUserAdd" || name == "cUserEdit") {
+                stored = true;
                 if (!AddOrEdit(name == "cUserEdit", value)) break;
             } else if (name == "cUserDel") {
                 rl_log_info("USER_DEL");
@@ -176,7 +178,7 @@ public:
                 Store(name, fcgiCom::ReplaceSelfTrans(value), changed);
             }
         }
-        if (cfg_end_user_changes() != 0) {
+        if (cfg_end_user_changes() != 0 && stored) {
             if (m_addResult == kAdded) m_addResult = kFailed;
             if (m_addResult == kEdited) m_addResult = kEditFailed;
         }

@@ -173,6 +173,9 @@ int CPhoneBookModel::GetHiddenGroupsData(PageValueMap& values) {
 
 int CPhoneBookModel::SetCfgData(std::string& body) {
     bool changed = false;
+    m_contactsAdded = false;
+    // However many records a post changes, each list is written once, as an upload is.
+    cfg_begin_directory_changes();
     for (const auto& [name, value] : EscapedPairs(body)) {
         // A search shows another list, so that nothing after it is meant for the list that was shown.
         if (name == "cContactSearchWord") {
@@ -215,6 +218,12 @@ int CPhoneBookModel::SetCfgData(std::string& body) {
             changed = true;
         }
     }
+    if (cfg_end_directory_changes() != 0 && changed) {
+        m_addResult = added::kFailed;
+        m_contactsAdded = false;
+    }
+    // Once the phone can read them.
+    if (m_contactsAdded) TellPhone(Message::ContactAdded);
     if (changed) {
         BroadcastSection(Section::Contacts);
         rl_log_debug("save and broadcast success id=%x", static_cast<int>(Section::Contacts));
@@ -322,7 +331,7 @@ void CPhoneBookModel::AddContact(const std::string& value) {
     }
     const int result = cfg_add_contact_data(&record);
     NoteStoreResult(result);
-    if (result == 0) TellPhone(Message::ContactAdded);
+    m_contactsAdded = m_contactsAdded || result == 0;
 }
 
 void CPhoneBookModel::EditContact(const std::string& value) {

@@ -103,4 +103,5 @@ private:
     PageResult m_addResult{added::kNone};
     PageResult m_importPhoto;
     std::vector<std::string> m_ringVec;
+    bool m_contactsAdded = false;  // by the post under way
 };
