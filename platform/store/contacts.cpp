@@ -256,10 +256,9 @@ int ChangeBoth(bool blacklistFirst, const std::function<int(Directory&, std::vec
     std::vector<CONTACT_SUMMARY_T> newBlacklist = *blacklist;
     if (const int result = edit(newDirectory, newBlacklist); result != 0) return result;
     if (held != nullptr) {
-        if (blacklistFirst) BlacklistFile().Keep(*held, std::move(newBlacklist));
-        DirectoryFile().Keep(*held, std::move(newDirectory));
-        if (!blacklistFirst) BlacklistFile().Keep(*held, std::move(newBlacklist));
-        return 0;
+        const auto keepDirectory = [&] { return DirectoryFile().Keep(*held, std::move(newDirectory)) == 0; };
+        const auto keepBlacklist = [&] { return BlacklistFile().Keep(*held, std::move(newBlacklist)) == 0; };
+        return (blacklistFirst ? keepBlacklist() && keepDirectory() : keepDirectory() && keepBlacklist()) ? 0 : -1;
     }
     const auto writeDirectory = [&] { return DirectoryFile().Export(newDirectory, kContactFile) == 0; };
     const auto writeBlacklist = [&] { return BlacklistFile().Export(newBlacklist, kBlacklistFile) == 0; };

@@ -59,7 +59,7 @@ HeldListChanges::~HeldListChanges() {
 }
 
 bool HeldListChanges::Write() {
-    for (const auto& [file, keep] : m_files) m_failed = keep(m_lock ? true : false) != 0 || m_failed;
+    for (const auto& [file, keep] : m_files) m_failed = keep(static_cast<bool>(m_lock)) != 0 || m_failed;
     m_files.clear();
     return !m_failed;
 }

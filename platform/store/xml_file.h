@@ -163,13 +163,6 @@ public:
     }
 
 private:
-    const std::string m_path;
-    const char* const m_root;
-    const Format m_format;
-
-    std::mutex m_mutex;
-    std::string m_version;
-    std::shared_ptr<const Content> m_content;
     // What `held` keeps of the file, from the file at first. Null when the file cannot be read.
     std::shared_ptr<Content> Kept(HeldListChanges& held) {
         if (held.PlaceOf(this) >= 0) return m_held;
@@ -191,6 +184,13 @@ private:
         return m_held;
     }
 
+    const std::string m_path;
+    const char* const m_root;
+    const Format m_format;
+
+    std::mutex m_mutex;
+    std::string m_version;
+    std::shared_ptr<const Content> m_content;
     // What a HeldListChanges keeps to be written, for its thread alone.
     std::shared_ptr<Content> m_held;
     bool m_heldChanged = false;

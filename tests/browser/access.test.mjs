@@ -167,18 +167,20 @@ browserTest('an imported schedule is offered to cards with its dates and hours',
 browserTest('two people add users at the same moment, and each is told of its own add and keeps its own search', async ({ page, anotherPage }) => {
   const other = await anotherPage();
   const editorOf = (each) => each.locator('#editor');
-  const fill = async (each, name, pin) => {
+  // Each with a user ID of its own, since both are offered the same.
+  const fill = async (each, userId, name, pin) => {
     await each.open(USERS);
     await each.button('Add a user').click();
+    await editorOf(each).locator('[name=UserId]').fill(userId);
     await editorOf(each).locator('[name=UserName]').fill(name);
     await editorOf(each).locator('[name=PIN]').fill(pin);
   };
-  await fill(page, 'first', '2468');
+  await fill(page, '1', 'first', '2468');
   assert.equal(await page.told(() => page.button('Save', editorOf(page)).click()), 'The user was added.');
 
   for (let round = 0; round < 5; ++round) {
-    await fill(page, `taken ${round}`, '2468');
-    await fill(other, `new ${round}`, String(1000 + round));
+    await fill(page, String(100 + round), `taken ${round}`, '2468');
+    await fill(other, String(200 + round), `new ${round}`, String(1000 + round));
     const [refused, added] = await Promise.all([
       page.told(() => page.button('Save', editorOf(page)).click()),
       other.told(() => other.button('Save', editorOf(other)).click()),
