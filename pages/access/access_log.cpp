@@ -25,6 +25,8 @@ public:
     int SetCfgData(std::string& body) override {
         int result = result::kOk;
         bool deleted = false;
+        // However many entries a post deletes, the history is written once.
+        cfg_begin_list_changes();
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "cCurPage") {
                 m_pager->TurnTo(util::ToInt(value));
@@ -38,6 +40,8 @@ public:
                 deleted = true;
             }
         }
+        if (cfg_end_list_changes() != 0) result = result::kFailed;
+        // Once the phone can read it.
         if (deleted) TellPhone(Message::AccessLogChanged);
         return result;
     }

@@ -41,6 +41,9 @@ public:
 
     int SetCfgData(std::string& body) override {
         ChangedSections changed;
+        bool keysChanged = false;
+        // However many keys a post deletes, the list is written once.
+        cfg_begin_list_changes();
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "cCardSearchWord" || name == "cCardSearchCancel") {
                 m_searchWord = name == "cCardSearchWord" ? value : "";
@@ -51,15 +54,18 @@ public:
             } else if (name == "cDoorKeyDelete") {
                 for (const int id : PostedIds(value)) changed.Note(cfg_del_ic_doorkey(id));
                 changed.Note(cfg_sort_ic_doorkey());
-                TellPhone(Message::CardKeysChanged);
+                keysChanged = true;
             } else if (name == "cDeleteAll") {
                 changed.Note(cfg_clear_ic_doorkey());
                 m_pager->TurnTo(0);
-                TellPhone(Message::CardKeysChanged);
+                keysChanged = true;
             } else {
                 Store(name, value, changed);
             }
         }
+        changed.Note(cfg_end_list_changes());
+        // Once the phone can read them.
+        if (keysChanged) TellPhone(Message::CardKeysChanged);
         return changed.SaveAndBroadcast();
     }
 

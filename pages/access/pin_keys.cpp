@@ -30,20 +30,26 @@ public:
 
     int SetCfgData(std::string& body) override {
         ChangedSections changed;
+        bool keysChanged = false;
+        // However many keys a post deletes, the list is written once.
+        cfg_begin_list_changes();
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "cCurPage") {
                 m_pager->TurnTo(util::ToInt(value));
             } else if (name == "cDoorKeyDelete") {
                 for (const int id : PostedIds(value)) changed.Note(cfg_del_private_doorkey(id));
-                TellPhone(Message::PrivateKeysChanged);
+                keysChanged = true;
             } else if (name == "cDeleteAll") {
                 m_pager->TurnTo(0);
                 changed.Note(cfg_clear_private_doorkey());
-                TellPhone(Message::PrivateKeysChanged);
+                keysChanged = true;
             } else {
                 Store(name, value, changed);
             }
         }
+        changed.Note(cfg_end_list_changes());
+        // Once the phone can read them.
+        if (keysChanged) TellPhone(Message::PrivateKeysChanged);
         return changed.SaveAndBroadcast();
     }
 

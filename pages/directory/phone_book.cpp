@@ -175,7 +175,7 @@ int CPhoneBookModel::SetCfgData(std::string& body) {
     bool changed = false;
     m_contactsAdded = false;
     // However many records a post changes, each list is written once, as an upload is.
-    cfg_begin_directory_changes();
+    cfg_begin_list_changes();
     for (const auto& [name, value] : EscapedPairs(body)) {
         // A search shows another list, so that nothing after it is meant for the list that was shown.
         if (name == "cContactSearchWord") {
@@ -218,7 +218,7 @@ int CPhoneBookModel::SetCfgData(std::string& body) {
             changed = true;
         }
     }
-    if (cfg_end_directory_changes() != 0 && changed) {
+    if (cfg_end_list_changes() != 0 && changed) {
         m_addResult = added::kFailed;
         m_contactsAdded = false;
     }

@@ -66,11 +66,6 @@ int cfg_remove_black_all();
 int cfg_mov_contact_data(int id);
 int cfg_mov_black_data(int id);
 
-// Makes the changes of contacts, groups and the blacklist until cfg_end_directory_changes one write of each list, as
-// an upload is. Each change answers as it would alone; the end answers 0 when all of them were written, else -1.
-void cfg_begin_directory_changes();
-int cfg_end_directory_changes();
-
 // ---- Files
 
 // Whether the file is a contact file that the store can take. It changes nothing: the caller installs it.

@@ -445,25 +445,6 @@ int cfg_mov_black_data(int id) {
     });
 }
 
-namespace {
-
-std::optional<store::HeldListChanges>& HeldDirectoryChanges() {
-    static std::optional<store::HeldListChanges> held;
-    return held;
-}
-
-}  // namespace
-
-void cfg_begin_directory_changes() {
-    if (!HeldDirectoryChanges()) HeldDirectoryChanges().emplace();
-}
-
-int cfg_end_directory_changes() {
-    const bool written = HeldDirectoryChanges() && HeldDirectoryChanges()->Write();
-    HeldDirectoryChanges().reset();
-    return written ? 0 : -1;
-}
-
 int cfg_upload_contact(const char* path) {
     const auto directory = path != nullptr ? DirectoryFile().Load(path) : std::nullopt;
     if (!directory) return -1;

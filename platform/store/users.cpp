@@ -10,6 +10,7 @@
 #include "platform/include/util/text.h"
 #include "platform/include/util/xml.h"
 #include "platform/store/database.h"
+#include "platform/store/held_changes.h"
 #include "platform/store/linked_list.h"
 #include "platform/store/xml_file.h"
 
@@ -327,21 +328,14 @@ int cfg_clear_user(int /*type*/) { return Query("DELETE FROM users").Run() ? 0 :
 
 namespace {
 
-std::optional<store::Transaction>& HeldChanges() {
-    static std::optional<store::Transaction> held;
-    return held;
-}
+store::HeldChanges<store::Transaction> g_heldChanges;
 
 }  // namespace
 
-void cfg_begin_user_changes() {
-    if (!HeldChanges()) HeldChanges().emplace();
-}
+void cfg_begin_user_changes() { g_heldChanges.Begin(); }
 
 int cfg_end_user_changes() {
-    const bool written = HeldChanges() && HeldChanges()->Commit();
-    HeldChanges().reset();
-    return written ? 0 : -1;
+    return g_heldChanges.End([](store::Transaction& transaction) { return transaction.Commit(); });
 }
 
 int cfg_export_user_xml(const char* path) {

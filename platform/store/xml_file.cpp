@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/include/cfg.h"
 #include "platform/include/util/text.h"
 #include "platform/runtime/folders.h"
+#include "platform/store/held_changes.h"
 
 namespace store {
 
@@ -76,3 +78,15 @@ int HeldListChanges::PlaceOf(const void* file) const {
 }
 
 }  // namespace store
+
+namespace {
+
+store::HeldChanges<store::HeldListChanges> g_heldChanges;
+
+}  // namespace
+
+void cfg_begin_list_changes() { g_heldChanges.Begin(); }
+
+int cfg_end_list_changes() {
+    return g_heldChanges.End([](store::HeldListChanges& changes) { return changes.Write(); });
+}

@@ -174,12 +174,12 @@ TEST(Store, HeldDirectoryChangesMoveBothWays) {
         cfg_destory_contact_summary(list);
         return id;
     };
-    cfg_begin_directory_changes();
+    cfg_begin_list_changes();
     EXPECT_EQ(cfg_mov_contact_data(idOf(cfg_get_contact_summary(kAllContacts), "Ann")), 0);
     EXPECT_EQ(cfg_mov_contact_data(idOf(cfg_get_contact_summary(kAllContacts), "Bob")), 0);
     EXPECT_EQ(cfg_mov_black_data(idOf(cfg_get_black_summary(), "Ann")), 0);
     EXPECT_EQ(names(cfg_get_black_summary()), "Bob ");
-    EXPECT_EQ(cfg_end_directory_changes(), 0);
+    EXPECT_EQ(cfg_end_list_changes(), 0);
     EXPECT_EQ(names(cfg_get_contact_summary(kAllContacts)), "Ann ");
     EXPECT_EQ(names(cfg_get_black_summary()), "Bob ");
 }

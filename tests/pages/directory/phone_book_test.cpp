@@ -1,11 +1,9 @@
-#include <sys/inotify.h>
-
 #include "framework/pages/lists.h"
 #include "platform/include/cfg_directory.h"
 #include "platform/include/util/archives.h"
 #include "platform/include/util/files.h"
-#include "platform/include/util/handles.h"
 #include "tests/pages/directory/directory_test.h"
+#include "tests/support/file_writes.h"
 #include "tests/support/web_test.h"
 
 namespace {
@@ -150,35 +148,20 @@ TEST_F(PhoneBookPage, GroupNamesAndResults) {
 // However many contacts a post adds, moves or deletes, each list is written once, as for an upload: not once for each.
 TEST_F(PhoneBookPage, APostOfManyChangesWritesEachListOnce) {
     AddContact("Caretaker");
-    // Each write renames a new file onto the list's. The moves away from the staged names keep the kernel from
-    // merging the renames in a row into one event.
-    const util::Descriptor watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-    ASSERT_GE(inotify_add_watch(watch.Get(), util::FolderOf(kContactFile).c_str(), IN_MOVED_FROM | IN_MOVED_TO), 0);
-    const auto writes = [&] {
-        int count = 0;
-        alignas(inotify_event) char events[4096];
-        for (ssize_t got; (got = read(watch.Get(), events, sizeof events)) > 0;) {
-            for (const char* at = events; at < events + got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                count += (event->mask & IN_MOVED_TO) != 0 && std::string_view(event->name) == "Contact.xml" ? 1 : 0;
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        return count;
-    };
+    FileWrites writes(kContactFile);
     std::string items;
     for (int i = 0; i < 30; ++i)
         items += "&cContactAdd=" + Fields({"R" + std::to_string(i), "1", "", "", "0", "0", "0", "0", ""});
     items += "&cContactAdd=" + Fields({"Caretaker", "2", "", "", "0", "0", "0", "0", ""});
     Command(items.substr(1));
-    EXPECT_EQ(writes(), 1);
+    EXPECT_EQ(writes.Count(), 1);
     EXPECT_EQ(browser.Get(kPath)["AllContactsNum"], "31") << "all but the one whose name was taken";
     EXPECT_THAT(bus.Take(), testing::Contains("2 0xA0070 0 0"));
 
     std::string ids;
     for (const char* name : {"R1", "R2", "R3"}) ids += std::to_string(IdOf(name)) + "/";
     Command("cContactDelete=" + ids);
-    EXPECT_EQ(writes(), 1);
+    EXPECT_EQ(writes.Count(), 1);
     EXPECT_EQ(browser.Get(kPath)["AllContactsNum"], "28");
 }
 
