@@ -153,8 +153,8 @@ int CTableModel::SetCfgData(std::string& body) {
     return changed.SaveAndBroadcast();
 }
 
-void SetResultCodeOfPage(std::string_view key, int& code, PageValueMap& values) {
-    const CHttpSession* session = CurrentSession();
+void SetResultCodeOfPage(std::string_view key, PageResult& code, PageValueMap& values) {
+    CHttpSession* session = CurrentSession();
     if (session == nullptr) rl_log_err("it's error to get NULL session %s", __func__);
-    values.Put(key, session != nullptr ? session->SetPageStsReturn(code) : 0);
+    values.Put(key, session != nullptr ? session->SetPageStsReturn(code.Of(*session)) : 0);
 }

@@ -7,6 +7,7 @@
 #include "framework/http/pairs.h"
 #include "framework/pages/changed_sections.h"
 #include "framework/pages/page_item.h"
+#include "framework/pages/per_session.h"
 #include "framework/servlets/servlet.h"
 
 class CHttpRequest;
@@ -89,5 +90,8 @@ public:
     int SetCfgData(std::string& body) override;
 };
 
+// A one-shot result code, which only the browser whose request set it is shown.
+using PageResult = PerSession<int>;
+
 // Shows a one-shot result code: on the page view that follows its post it is `code`, on any other 0.
-void SetResultCodeOfPage(std::string_view key, int& code, PageValueMap& values);
+void SetResultCodeOfPage(std::string_view key, PageResult& code, PageValueMap& values);

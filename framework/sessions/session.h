@@ -1,5 +1,7 @@
 #pragma once
 
+#include <any>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,9 @@ public:
     // What to show of a result code now. Clears the code, unless it still waits for its page view.
     int SetPageStsReturn(int& code) const;
 
+    // What the pages keep for this browser alone, by the number of each PerSession value. It ends with the session.
+    std::map<unsigned, std::any>& PageValues() { return m_pageValues; }
+
 private:
     // Time is the manager's business, under its lock.
     friend class CHttpSessionManager;
@@ -53,4 +58,5 @@ private:
     int m_account = 0;
     std::string m_userName;
     std::string m_userType;
+    std::map<unsigned, std::any> m_pageValues;
 };

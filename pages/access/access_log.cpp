@@ -14,7 +14,7 @@ enum ImportResult { kImported = 1, kImportFailed = -2 };
 
 class CDoorLogModel : public CModelBase {
 public:
-    CDoorLogModel() : CModelBase(27), m_pager(kEntriesPerPage) {}
+    CDoorLogModel() : CModelBase(27), m_pager(Pager(kEntriesPerPage)) {}
 
     int GetCfgData(PageValueMap& values) override {
         SetResultCodeOfPage("ImportDoorLog", m_importResult, values);
@@ -25,19 +25,23 @@ public:
     int SetCfgData(std::string& body) override {
         int result = result::kOk;
         bool deleted = false;
+        // However many entries a post deletes, the history is written once.
+        cfg_begin_list_changes();
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "cCurPage") {
-                m_pager.TurnTo(util::ToInt(value));
+                m_pager->TurnTo(util::ToInt(value));
             } else if (name == "cDoorLogDelete") {
                 for (const int id : PostedIds(value)) result = cfg_del_ic_history(id) != 0 ? result::kFailed : result;
                 if (cfg_sort_ic_history() != 0) result = result::kFailed;
                 deleted = true;
             } else if (name == "cDeleteAll") {
                 if (cfg_clear_ic_history() != 0) result = result::kFailed;
-                m_pager.TurnTo(0);
+                m_pager->TurnTo(0);
                 deleted = true;
             }
         }
+        if (cfg_end_list_changes() != 0) result = result::kFailed;
+        // Once the phone can read it.
         if (deleted) TellPhone(Message::AccessLogChanged);
         return result;
     }
@@ -80,23 +84,23 @@ private:
         if (table.size() > kShownEntries) table.erase(table.begin(), table.end() - kShownEntries);
         const int count = static_cast<int>(table.size());
         values.Put("NumOfRecord", count);
-        m_pager.RewindIfPastEnd(count);
+        m_pager->RewindIfPastEnd(count);
 
         Columns columns("KeyCodeList", "KeyNameList", "DoorLogList", "KeyIDList", "DoorDate", "DoorTime", "KeyTypeList",
                         "StatusList");
         // Newest first.
         const std::vector<const DOOR_HISTORY_DATA_T*> newestFirst(table.rbegin(), table.rend());
-        for (const DOOR_HISTORY_DATA_T* entry : m_pager.Rows(newestFirst)) {
+        for (const DOOR_HISTORY_DATA_T* entry : m_pager->Rows(newestFirst)) {
             columns.AddRow(entry->keyCode, ShownName(entry->keyName), entry->id, entry->keyId, entry->date, entry->time,
                            entry->keyType, entry->status);
         }
         columns.PutInto(values);
         values.Put("NumRecordPage", columns.RowCount());
-        values.Put("CurPage", m_pager.Page());
+        values.Put("CurPage", m_pager->Page());
     }
 
-    Pager m_pager;
-    int m_importResult = 0;
+    PerSession<Pager> m_pager;  // of each browser
+    PageResult m_importResult;
 };
 
 using CDoorLogView = PlainView<27, "doorLog">;

@@ -27,10 +27,10 @@ enum ImportResult { kImported = 1, kImportFailed = -2, kNoKey = -5 };
 
 class CCardSettingModel : public CModelBase {
 public:
-    CCardSettingModel() : CModelBase(24, kItems), m_pager(kKeysPerPage) {}
+    CCardSettingModel() : CModelBase(24, kItems), m_pager(Pager(kKeysPerPage)) {}
 
     int GetCfgData(PageValueMap& values) override {
-        values.Put("CardSearchWord", m_searchWord);
+        values.Put("CardSearchWord", *m_searchWord);
         // The users page follows the admin card; this page's flag is never raised.
         values.Put("AdminCardActivated", 0);
         SetResultCodeOfPage("ImportRFRes", m_importResult, values);
@@ -41,25 +41,31 @@ public:
 
     int SetCfgData(std::string& body) override {
         ChangedSections changed;
+        bool keysChanged = false;
+        // However many keys a post deletes, the list is written once.
+        cfg_begin_list_changes();
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "cCardSearchWord" || name == "cCardSearchCancel") {
                 m_searchWord = name == "cCardSearchWord" ? value : "";
                 break;
             }
             if (name == "cCurPage") {
-                m_pager.TurnTo(util::ToInt(value));
+                m_pager->TurnTo(util::ToInt(value));
             } else if (name == "cDoorKeyDelete") {
                 for (const int id : PostedIds(value)) changed.Note(cfg_del_ic_doorkey(id));
                 changed.Note(cfg_sort_ic_doorkey());
-                TellPhone(Message::CardKeysChanged);
+                keysChanged = true;
             } else if (name == "cDeleteAll") {
                 changed.Note(cfg_clear_ic_doorkey());
-                m_pager.TurnTo(0);
-                TellPhone(Message::CardKeysChanged);
+                m_pager->TurnTo(0);
+                keysChanged = true;
             } else {
                 Store(name, value, changed);
             }
         }
+        changed.Note(cfg_end_list_changes());
+        // Once the phone can read them.
+        if (keysChanged) TellPhone(Message::CardKeysChanged);
         return changed.SaveAndBroadcast();
     }
 
@@ -101,14 +107,14 @@ private:
         const std::vector<const DOOR_KEY_T*> table = keys.Table(CFG_MAX_DOOR_KEYS);
         const int count = static_cast<int>(table.size());
         values.Put("NumOfCard", count);
-        m_pager.RewindIfPastEnd(count);
+        m_pager->RewindIfPastEnd(count);
 
         Columns columns("CardCodeList", "CardNameList", "CardKeyList", "CardDoorList", "CardStartHour", "CardStartMin",
                         "CardEndHour", "CardEndMin", "CardWeekDay", "CardAdminList", "CardTagsList",
                         "CardFrequencyList", "CardScheduleIDList", "CardTypeList", "CardWebRelayList", "CardFloorList");
         // The search looks only at the page shown.
-        for (const DOOR_KEY_T* key : m_pager.Rows(table)) {
-            if (!m_searchWord.empty() && util::TextOf(key->name) != m_searchWord) continue;
+        for (const DOOR_KEY_T* key : m_pager->Rows(table)) {
+            if (!m_searchWord->empty() && util::TextOf(key->name) != *m_searchWord) continue;
             const KeyCells cells(*key);
             std::string schedules;
             for (const int id : key->scheduleIds) {
@@ -121,7 +127,7 @@ private:
         }
         columns.PutInto(values);
         values.Put("NumCardPage", columns.RowCount());
-        values.Put("CurPage", m_pager.Page());
+        values.Put("CurPage", m_pager->Page());
     }
 
     static void GetHiddenScheduleList(PageValueMap& values) {
@@ -136,9 +142,9 @@ private:
         columns.PutInto(values);
     }
 
-    Pager m_pager;
-    int m_importResult = 0;
-    std::string m_searchWord;
+    PerSession<Pager> m_pager;  // of each browser
+    PageResult m_importResult;
+    PerSession<std::string> m_searchWord;
 };
 
 using CCardSettingView = PlainView<26, "cardSetting">;

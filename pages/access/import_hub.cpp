@@ -208,8 +208,8 @@ private:
         return success ? ExportPacked(target, "PhoneBook.tgz") : NoExport("PhoneBook.tgz");
     }
 
-    int m_importResult = 0;
-    int m_removalResult = 0;
+    PageResult m_importResult;
+    PageResult m_removalResult;
 };
 
 using CContactImportView = PlainView<21, "contactImport">;

@@ -20,7 +20,7 @@ enum ImportResult { kImported = 1, kImportFailed = -2 };
 
 class CPasswordModel : public CModelBase {
 public:
-    CPasswordModel() : CModelBase(27, kItems), m_pager(kKeysPerPage) {}
+    CPasswordModel() : CModelBase(27, kItems), m_pager(Pager(kKeysPerPage)) {}
 
     int GetCfgData(PageValueMap& values) override {
         SetResultCodeOfPage("ImportPKey", m_importResult, values);
@@ -30,20 +30,26 @@ public:
 
     int SetCfgData(std::string& body) override {
         ChangedSections changed;
+        bool keysChanged = false;
+        // However many keys a post deletes, the list is written once.
+        cfg_begin_list_changes();
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "cCurPage") {
-                m_pager.TurnTo(util::ToInt(value));
+                m_pager->TurnTo(util::ToInt(value));
             } else if (name == "cDoorKeyDelete") {
                 for (const int id : PostedIds(value)) changed.Note(cfg_del_private_doorkey(id));
-                TellPhone(Message::PrivateKeysChanged);
+                keysChanged = true;
             } else if (name == "cDeleteAll") {
-                m_pager.TurnTo(0);
+                m_pager->TurnTo(0);
                 changed.Note(cfg_clear_private_doorkey());
-                TellPhone(Message::PrivateKeysChanged);
+                keysChanged = true;
             } else {
                 Store(name, value, changed);
             }
         }
+        changed.Note(cfg_end_list_changes());
+        // Once the phone can read them.
+        if (keysChanged) TellPhone(Message::PrivateKeysChanged);
         return changed.SaveAndBroadcast();
     }
 
@@ -77,22 +83,22 @@ private:
         const std::vector<const DOOR_KEY_T*> table = keys.Table(CFG_MAX_DOOR_KEYS);
         const int count = static_cast<int>(table.size());
         values.Put("NumOfPwd", count);
-        m_pager.RewindIfPastEnd(count);
+        m_pager->RewindIfPastEnd(count);
 
         Columns columns("PKCodeList", "PKNameList", "PKKeyList", "PKDoorList", "PKStartHour", "PKStartMin", "PKEndHour",
                         "PKEndMin", "PKWeekDay", "PKWebRelayList", "PKFloorList");
-        for (const DOOR_KEY_T* key : m_pager.Rows(table)) {
+        for (const DOOR_KEY_T* key : m_pager->Rows(table)) {
             const KeyCells cells(*key);
             columns.AddRow(key->code, ShownName(key->name), key->id, key->door, cells.startHour, cells.startMinute,
                            cells.endHour, cells.endMinute, cells.days, key->webRelay, key->floor);
         }
         columns.PutInto(values);
         values.Put("NumPwdPage", columns.RowCount());
-        values.Put("CurPage", m_pager.Page());
+        values.Put("CurPage", m_pager->Page());
     }
 
-    Pager m_pager;
-    int m_importResult = 0;
+    PerSession<Pager> m_pager;  // of each browser
+    PageResult m_importResult;
 };
 
 using CPasswordView = PlainView<27, "pwdSetting">;

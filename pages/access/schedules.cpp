@@ -14,7 +14,7 @@ enum ImportResult { kImported = 1, kImportFailed = -1, kFull = -2 };
 
 class CCardScheduleModel : public CModelBase {
 public:
-    CCardScheduleModel() : CModelBase(30), m_pager(kSchedulesPerPage) {}
+    CCardScheduleModel() : CModelBase(30), m_pager(Pager(kSchedulesPerPage)) {}
 
     int GetCfgData(PageValueMap& values) override {
         SetResultCodeOfPage("ImportSchedule", m_importResult, values);
@@ -26,7 +26,7 @@ public:
         int result = result::kOk;
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "cCurPage") {
-                m_pager.TurnTo(util::ToInt(value));
+                m_pager->TurnTo(util::ToInt(value));
             } else if (name == "cScheduleDeleteID") {
                 // Any number of ids, in one step.
                 const std::vector<int> ids = PostedIds(value);
@@ -36,7 +36,7 @@ public:
             } else if (name == "cScheduleDeleteAll") {
                 if (cfg_clear_schedule(CFG_ALL_SOURCES) != 0) result = result::kFailed;
                 TellPhone(Message::SchedulesDeleted);
-                m_pager.TurnTo(0);
+                m_pager->TurnTo(0);
                 m_source = kAnySource;
             } else if (name == "cScheduleSourceSearch") {
                 m_source = util::ToInt(value);
@@ -76,20 +76,20 @@ private:
 
         Columns columns("ScheduleID", "ScheduleSource", "ScheduleType", "ScheduleNameList", "ScheduleDateList",
                         "ScheduleWeekDayList", "ScheduleTimeList", "ScheduleDisplayIDList");
-        for (const SCHEDULE_DATA_T* schedule : m_pager.Rows(table)) {
+        for (const SCHEDULE_DATA_T* schedule : m_pager->Rows(table)) {
             columns.AddRow(schedule->id, schedule->source, schedule->type, schedule->name, schedule->date,
                            schedule->weekday, schedule->time, schedule->displayId);
         }
         columns.PutInto(values);
-        values.Put("ScheduleSourceSearch", m_source);
+        values.Put("ScheduleSourceSearch", *m_source);
         values.Put("ScheduleTotalNum", table.size());
-        values.Put("CurPage", m_pager.Page());
+        values.Put("CurPage", m_pager->Page());
         values.Put("NumOfSchedulePage", columns.RowCount());
     }
 
-    Pager m_pager;
-    int m_importResult = 0;
-    int m_source = kAnySource;
+    PerSession<Pager> m_pager;  // of each browser
+    PageResult m_importResult;
+    PerSession<int> m_source{kAnySource};
 };
 
 using CCardScheduleView = PlainView<30, "cardSchedule">;

@@ -153,6 +153,9 @@ public:
     int SetCfgData(std::string& body) override {
         rl_log_err("enter set cfg data %s", LoggedBody(body).c_str());
         ChangedSections changed;
+        // However many users a post adds, they cost one write, as an import does.
+        cfg_begin_user_changes();
+        bool stored = false;
         for (const auto& [name, value] : EscapedPairs(body)) {
             rl_log_debug("name=%s ", name.c_str());
             if (name == "cUserSearchWord") {
@@ -167,6 +170,7 @@ public:
             } else if (name == "cCurPage") {
                 SetCurPage(util::ToInt(value));
             } else if (name == "cUserAdd" || name == "cUserEdit") {
+                stored = true;
                 if (!AddOrEdit(name == "cUserEdit", value)) break;
             } else if (name == "cUserDel") {
                 rl_log_info("USER_DEL");
@@ -180,6 +184,10 @@ public:
             } else {
                 Store(name, fcgiCom::ReplaceSelfTrans(value), changed);
             }
+        }
+        if (cfg_end_user_changes() != 0 && stored) {
+            if (m_addResult == kAdded) m_addResult = kFailed;
+            if (m_addResult == kEdited) m_addResult = kEditFailed;
         }
         return changed.SaveAndBroadcast();
     }
@@ -216,16 +224,16 @@ public:
     void SetAdminActive(bool active) override { m_adminCardActive = active ? 1 : 0; }
 
 private:
-    const char* SearchWord() const { return m_searchWord.empty() ? nullptr : m_searchWord.c_str(); }
+    const char* SearchWord() const { return m_searchWord->empty() ? nullptr : m_searchWord->c_str(); }
     int Count() const { return cfg_get_user_count(SearchWord(), m_searchType); }
 
     void ClearSearch() {
-        m_searchWord.clear();
+        m_searchWord->clear();
         m_searchType = kNoSearchType;
     }
 
     void AfterDeletion() {
-        m_fitPage = true;
+        m_deletions.Note();
         ClearSearch();
     }
 
@@ -250,13 +258,10 @@ private:
     void GetUserData(PageValueMap& values) {
         values.Put("RecommendUserId", cfg_get_recommend_user_per_id());
         const int count = Count();
-        if (!m_searchWord.empty()) m_fitPage = true;
         values.Put("TotalNum", count);
         const int pages = Pager(kUsersPerPage).PageCount(count);
-        if (m_fitPage) {
-            m_page = std::min(m_page, pages);
-            m_fitPage = false;
-        }
+        // Fitted while a search is set, and at each browser's first look after a deletion.
+        if (m_deletions.NewToThisBrowser() || !m_searchWord->empty()) m_page = std::min(*m_page, pages);
 
         Columns columns("ID", "UserType", "UserId", "UserName", "PIN", "RFCard", "FloorNum", "WebRelay",
                         "ScheduleRelay", "CardIdentity");
@@ -279,11 +284,11 @@ private:
         }
         columns.PutInto(values);
         values.Put("TotalPage", pages);
-        values.Put("CurPage", m_page);
+        values.Put("CurPage", *m_page);
         values.Put("CurPageNum", columns.RowCount());
         values.Put("MaxItemPerPage", kUsersPerPage);
-        values.Put("UserSearchWord", m_searchWord);
-        values.Put("UserSearchType", m_searchType);
+        values.Put("UserSearchWord", *m_searchWord);
+        values.Put("UserSearchType", *m_searchType);
     }
 
     // False when the rest of the post must be left alone.
@@ -401,12 +406,14 @@ private:
         return code;
     }
 
-    int m_page = 1;
-    int m_addResult = 0;
-    std::string m_searchWord;
-    int m_searchType = kNoSearchType;
-    bool m_fitPage = false;
-    int m_importResult = 0;
+    // What each browser looks at.
+    PerSession<int> m_page{1};
+    PerSession<std::string> m_searchWord;
+    PerSession<int> m_searchType{kNoSearchType};
+    ListChanges m_deletions;
+
+    PageResult m_addResult;
+    PageResult m_importResult;
 
     std::mutex m_cardMutex;
     std::string m_cardCode;  // guarded by m_cardMutex

@@ -45,12 +45,12 @@ public:
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "cCurPage") {
                 // A page before the first has no calls to show.
-                if (const int page = util::ToInt(value); page >= 0) m_pager.TurnTo(page);
+                if (const int page = util::ToInt(value); page >= 0) m_pager->TurnTo(page);
             } else if (name == "cCurGroup") {
                 if (const int kind = util::ToInt(value); kind >= 0 && kind < kKinds) m_curType = kind;
             } else if (name == "cLogDelete") {
                 deleted = true;
-                rl_log_debug("delete log type=%d", m_curType);
+                rl_log_debug("delete log type=%d", *m_curType);
                 if (value == "PageAllLogs") {
                     cfg_del_all_history(m_curType);
                 } else {
@@ -84,30 +84,30 @@ private:
             m_lists[0].push_back(row);
             if (call.type > 0) m_lists[static_cast<size_t>(call.type)].push_back(std::move(row));
         }
-        m_entryCount = static_cast<int>(m_lists[static_cast<size_t>(m_curType)].size());
+        m_entryCount = static_cast<int>(m_lists[static_cast<size_t>(*m_curType)].size());
     }
 
     void GetHiddenLogData(PageValueMap& values) {
-        if (m_pager.Page() * m_pager.RowsPerPage() >= m_entryCount) {
+        if (m_pager->Page() * m_pager->RowsPerPage() >= m_entryCount) {
             rl_log_err("page index too big, not so many logs, it should not happen");
-            m_pager.TurnTo(0);
+            m_pager->TurnTo(0);
         }
         Columns columns("CallLogId", "CallLogType", "CallLogDate", "CallLogTime", "CallLogWeek", "CallLogLocalIdentity",
                         "CallLogNumber", "CallLogName");
-        for (const PageCallLog& row : m_pager.Rows(m_lists[static_cast<size_t>(m_curType)])) {
+        for (const PageCallLog& row : m_pager->Rows(m_lists[static_cast<size_t>(*m_curType)])) {
             columns.AddRow(row.id, row.type, row.date, row.time, "", row.localIdentity, row.number, row.name);
         }
         columns.PutInto(values);
-        values.Put("CurPage", m_pager.Page());
-        values.Put("CurGroup", m_curType);
+        values.Put("CurPage", m_pager->Page());
+        values.Put("CurGroup", *m_curType);
         values.Put("CallLogCurNum", columns.RowCount());
-        values.Put("CallLogCurPageNum", m_pager.PageCount(m_entryCount));
+        values.Put("CallLogCurPageNum", m_pager->PageCount(m_entryCount));
         values.Put("CallLogCount", m_entryCount);  // for the page's "in all"
     }
 
-    int m_curType = 0;
+    PerSession<int> m_curType;
     int m_entryCount = 0;
-    Pager m_pager{15};
+    PerSession<Pager> m_pager{Pager(15)};  // of each browser
     std::array<std::vector<PageCallLog>, kKinds> m_lists;
 };
 

@@ -75,10 +75,10 @@ int CPhoneBookModel::GetCfgData(PageValueMap& values) {
     rl_log_debug("%s get groups number=%d", __func__, groups);
 
     values.Put("AccountNum", kSipAccounts);
-    values.Put("CurPage", m_contactPager.Page());
-    values.Put("CurGroupsPage", m_groupPager.Page());
-    values.Put("CurGroup", m_curGroupName);
-    values.Put("ContactSearchWord", m_contactSearchWord);
+    values.Put("CurPage", m_contactPager->Page());
+    values.Put("CurGroupsPage", m_groupPager->Page());
+    values.Put("CurGroup", *m_curGroupName);
+    values.Put("ContactSearchWord", *m_contactSearchWord);
 
     std::string accounts = "0&Auto&";
     for (int account = 0; account < kSipAccounts; ++account) {
@@ -100,13 +100,13 @@ CPhoneBookModel::ShownList CPhoneBookModel::ChooseShownList() const {
         list.stored.emplace(head, cfg_destory_contact_summary);
         list.rows = list.stored->Table();
     };
-    if (!m_contactSearchWord.empty()) {
+    if (!m_contactSearchWord->empty()) {
         if (ShowsExactly(shown::kAllContacts)) {
             rl_log_debug("get search contacts data");
-            fromStore(cfg_search_contact_summary(m_contactSearchWord.c_str()));
+            fromStore(cfg_search_contact_summary(m_contactSearchWord->c_str()));
         } else if (ShowsExactly(shown::kBlackList)) {
             rl_log_debug("get search blacklist data");
-            fromStore(cfg_search_black_info(m_contactSearchWord.c_str()));
+            fromStore(cfg_search_black_info(m_contactSearchWord->c_str()));
         }
     } else if (ShowsExactly(shown::kAllContacts)) {
         fromStore(cfg_get_contact_summary(kAllContacts));
@@ -116,23 +116,22 @@ CPhoneBookModel::ShownList CPhoneBookModel::ChooseShownList() const {
         list.favorites = BuildFavoritesPageData();
         for (const CONTACT_SUMMARY_T& favorite : list.favorites) list.rows.push_back(&favorite);
     } else {
-        fromStore(cfg_get_contact_summary(m_curGroupName.c_str()));
+        fromStore(cfg_get_contact_summary(m_curGroupName->c_str()));
     }
     return list;
 }
 
 int CPhoneBookModel::GetHiddenContactsData(PageValueMap& values) {
     LinkPhotoFolder();
-    // A search changes what the list holds.
-    if (!m_contactSearchWord.empty()) m_contactListChanged = true;
     const ShownList list = ChooseShownList();
     const int count = static_cast<int>(list.rows.size());
     if (count == 0) rl_log_info("contact list is all empty!");
-    if (std::exchange(m_contactListChanged, false)) ClampToLastPage(m_contactPager, count);
+    // A search changes what the list holds.
+    if (m_contactChanges.NewToThisBrowser() || !m_contactSearchWord->empty()) ClampToLastPage(m_contactPager, count);
 
     Columns columns("ContactId", "ContactName", "ContactOfficeNum", "ContactMobileNum", "ContactOtherNum",
                     "ContactAccount", "ContactGroup", "ContactPriority", "ContactRing", "ContactPhoto", "ContactFloor");
-    for (const CONTACT_SUMMARY_T* contact : m_contactPager.Rows(list.rows)) {
+    for (const CONTACT_SUMMARY_T* contact : m_contactPager->Rows(list.rows)) {
         columns.AddRow(contact->id, Cell::Escaped(contact->name), contact->office, contact->mobile, contact->other,
                        contact->line, Cell::Escaped(contact->group), contact->priority, Cell::Escaped(contact->ring),
                        contact->photo, contact->floor);
@@ -147,14 +146,14 @@ int CPhoneBookModel::GetHiddenGroupsData(PageValueMap& values) {
     const StoreList groups(cfg_get_group_summary(), cfg_destory_group_summary);
     const auto table = groups.Table();
     const int count = static_cast<int>(table.size());
-    m_groupVec = {kDefaultGroup};
-    if (std::exchange(m_groupListChanged, false)) ClampToLastPage(m_groupPager, count);
+    *m_groupVec = {kDefaultGroup};
+    if (m_groupChanges.NewToThisBrowser()) ClampToLastPage(m_groupPager, count);
 
     Columns columns("GroupIdList", "GroupNameList", "GroupRingList", "GroupDescripList");
     std::string called[3];  // by priority: ";" ends each group's members
-    for (const GROUP_SUMMARY_T* group : m_groupPager.Rows(table)) {
+    for (const GROUP_SUMMARY_T* group : m_groupPager->Rows(table)) {
         columns.AddRow(group->id, Cell::Escaped(group->name), group->ring, Cell::Escaped(group->description));
-        m_groupVec.emplace_back(group->name);
+        m_groupVec->emplace_back(group->name);
         const StoreList members(cfg_get_contact_summary(group->name), cfg_destory_contact_summary);
         for (const CONTACT_SUMMARY_T& member : members) {
             if (member.priority >= CONTACT_FIRST && member.priority <= CONTACT_LAST) {
@@ -174,6 +173,9 @@ int CPhoneBookModel::GetHiddenGroupsData(PageValueMap& values) {
 
 int CPhoneBookModel::SetCfgData(std::string& body) {
     bool changed = false;
+    m_contactsAdded = false;
+    // However many records a post changes, each list is written once, as an upload is.
+    cfg_begin_list_changes();
     for (const auto& [name, value] : EscapedPairs(body)) {
         // A search shows another list, so that nothing after it is meant for the list that was shown.
         if (name == "cContactSearchWord") {
@@ -181,13 +183,13 @@ int CPhoneBookModel::SetCfgData(std::string& body) {
             break;
         }
         if (name == "cContactSearchCancel") {
-            m_contactSearchWord.clear();
+            m_contactSearchWord->clear();
             break;
         }
         if (name == "cCurPage") {
-            m_contactPager.TurnTo(util::ToInt(value));
+            m_contactPager->TurnTo(util::ToInt(value));
         } else if (name == "cCurGroupsPage") {
-            m_groupPager.TurnTo(util::ToInt(value));
+            m_groupPager->TurnTo(util::ToInt(value));
         } else if (name == "cCurGroup") {
             m_curGroupName = fcgiCom::ReplaceSelfTrans(value).substr(0, 511);
         } else if (name == "cProfileDelete") {
@@ -216,6 +218,12 @@ int CPhoneBookModel::SetCfgData(std::string& body) {
             changed = true;
         }
     }
+    if (cfg_end_list_changes() != 0 && changed) {
+        m_addResult = added::kFailed;
+        m_contactsAdded = false;
+    }
+    // Once the phone can read them.
+    if (m_contactsAdded) TellPhone(Message::ContactAdded);
     if (changed) {
         BroadcastSection(Section::Contacts);
         rl_log_debug("save and broadcast success id=%x", static_cast<int>(Section::Contacts));
@@ -246,7 +254,7 @@ CONTACT_DATA_T CPhoneBookModel::SetContDataByString(std::string_view text, bool 
     record.line = util::ToInt(fields[5]);
     util::CopyText(record.ring, GetRingNameByPageId(fields[6]));
     if (!(keepGroupUnlessChosen && fields[7].empty())) {
-        util::CopyText(record.group, m_groupVec.empty() ? kDefaultGroup : Chosen(m_groupVec, fields[7]));
+        util::CopyText(record.group, m_groupVec->empty() ? kDefaultGroup : Chosen(m_groupVec, fields[7]));
     }
     util::CopyText(record.floor, decoded(8));
     return record;
@@ -273,17 +281,17 @@ void CPhoneBookModel::DeleteContacts(const std::string& value) {
     // There the ids are those of the blacklist, which must never be taken for a contact's.
     if (ShowsExactly(shown::kBlackList)) {
         DeleteBlacklisted(value == "AllContacts" ? "AllBlackList" : value);
-        m_contactSearchWord.clear();
+        m_contactSearchWord->clear();
         return;
     }
     if (value == "AllContacts") {
-        rl_log_debug("%s delete contact group=%s", __func__, m_curGroupName.c_str());
+        rl_log_debug("%s delete contact group=%s", __func__, m_curGroupName->c_str());
         if (ShowsExactly(shown::kAllContacts)) {
             cfg_del_all_contacts();
         } else if (ShowsExactly(shown::kFavorites)) {
             for (int slot = 0; slot < 12; ++slot) DelFavCfg(slot);
         } else {
-            cfg_del_contacts_by_group(m_curGroupName.c_str());
+            cfg_del_contacts_by_group(m_curGroupName->c_str());
         }
     } else {
         for (const int id : PostedIds(value)) {
@@ -294,25 +302,25 @@ void CPhoneBookModel::DeleteContacts(const std::string& value) {
             }
         }
     }
-    m_contactListChanged = true;
-    m_contactSearchWord.clear();
+    m_contactChanges.Note();
+    m_contactSearchWord->clear();
 }
 
 void CPhoneBookModel::DeleteGroups(const std::string& value) {
     if (value == "AllGroups") {
         cfg_del_all_group_data();
         m_curGroupName = shown::kAllContacts;
-        m_groupPager.TurnTo(0);
+        m_groupPager->TurnTo(0);
         return;
     }
-    m_groupListChanged = true;
+    m_groupChanges.Note();
     for (const int id : PostedIds(value)) {
         GROUP_DATA_T group{};
         group.id = id;
         const int found = cfg_get_group_data(&group);
         const int result = cfg_del_group_data(id);
         rl_log_debug("tmpResult=%d, get cfg group name %s, tmpData.id=%d", result, group.name, id);
-        if (found == 0 && result == 0 && m_curGroupName == group.name) m_curGroupName = shown::kAllContacts;
+        if (found == 0 && result == 0 && *m_curGroupName == group.name) m_curGroupName = shown::kAllContacts;
     }
 }
 
@@ -326,11 +334,11 @@ void CPhoneBookModel::AddContact(const std::string& value) {
     }
     const int result = cfg_add_contact_data(&record);
     NoteStoreResult(result);
-    if (result == 0) TellPhone(Message::ContactAdded);
+    m_contactsAdded = m_contactsAdded || result == 0;
 }
 
 void CPhoneBookModel::EditContact(const std::string& value) {
-    m_contactSearchWord.clear();
+    m_contactSearchWord->clear();
     // There the ids are those of the slots.
     if (ShowsExactly(shown::kFavorites)) {
         m_addResult = added::kFailed;
@@ -373,8 +381,8 @@ void CPhoneBookModel::EditGroup(const std::string& value) {
     before.id = id;
     const bool found = cfg_get_group_data(&before) == 0;
     const int result = cfg_mod_group_data(&record);
-    rl_log_debug("ori group name=%s, m_szCurGroupName=%s", before.name, m_curGroupName.c_str());
-    if (found && result == 0 && m_curGroupName == before.name) m_curGroupName = record.name;
+    rl_log_debug("ori group name=%s, m_szCurGroupName=%s", before.name, m_curGroupName->c_str());
+    if (found && result == 0 && *m_curGroupName == before.name) m_curGroupName = record.name;
     NoteStoreResult(result);
 }
 

@@ -79,7 +79,7 @@ private:
     GROUP_DATA_T SetGpDataByString(std::string_view text) const;
     std::string GetRingNameByPageId(const std::string& index) const;
     void NoteStoreResult(int result);
-    bool ShowsExactly(const char* list) const { return m_curGroupName == list; }
+    bool ShowsExactly(const char* list) const { return *m_curGroupName == list; }
 
     // The favourite slots.
     static int GetAvailIDOfFav();
@@ -88,16 +88,19 @@ private:
     static std::vector<CONTACT_SUMMARY_T> BuildFavoritesPageData();
     static void LinkPhotoFolder();
 
-    Pager m_contactPager{10};
-    Pager m_groupPager{10};
-    std::string m_curGroupName = shown::kAllContacts;
-    std::string m_contactSearchWord;
+    // What each browser looks at, and the group choices of its last display.
+    PerSession<Pager> m_contactPager{Pager(10)};
+    PerSession<Pager> m_groupPager{Pager(10)};
+    PerSession<std::string> m_curGroupName{shown::kAllContacts};
+    PerSession<std::string> m_contactSearchWord;
+    PerSession<std::vector<std::string>> m_groupVec;
+    ListChanges m_contactChanges;
+    ListChanges m_groupChanges;
+
     std::string m_curUploadPhoto = "Default";
-    int m_importContact = 0;
-    int m_addResult = added::kNone;
-    int m_importPhoto = 0;
-    bool m_contactListChanged = false;
-    bool m_groupListChanged = false;
-    std::vector<std::string> m_groupVec;
+    PageResult m_importContact;
+    PageResult m_addResult{added::kNone};
+    PageResult m_importPhoto;
     std::vector<std::string> m_ringVec;
+    bool m_contactsAdded = false;  // by the post under way
 };

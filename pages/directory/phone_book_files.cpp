@@ -32,11 +32,11 @@ void CPhoneBookModel::DeleteBlacklisted(const std::string& value) {
     } else {
         for (const int id : PostedIds(value)) cfg_remove_black_data(id);
     }
-    m_contactListChanged = true;
+    m_contactChanges.Note();
 }
 
 void CPhoneBookModel::MoveToBlackList(const std::string& value) {
-    m_contactSearchWord.clear();
+    m_contactSearchWord->clear();
     // Only contacts are moved there: the ids of the other lists name slots or blacklist entries.
     const bool fromContacts = !ShowsExactly(shown::kFavorites) && !ShowsExactly(shown::kBlackList);
     MoveEach(fromContacts ? value : "", fromContacts, {cfg_mov_contact_data, "to"});
@@ -48,7 +48,7 @@ void CPhoneBookModel::MoveFromBlackList(const std::string& value) {
 }
 
 void CPhoneBookModel::MoveEach(const std::string& ids, bool allowed, const Move& move) {
-    m_contactListChanged = true;
+    m_contactChanges.Note();
     if (!allowed) {
         m_addResult = added::kFailed;
         return;
@@ -74,7 +74,7 @@ void CPhoneBookModel::MoveToFavorites(const std::string& value) {
     }
     rl_log_debug("%s, Save favorite id=%d", "SetCfgData", slot);
     if (SetFavCfg(record, slot) != 0) m_addResult = added::kFailed;
-    m_contactSearchWord.clear();
+    m_contactSearchWord->clear();
 }
 
 int CPhoneBookModel::GetAvailIDOfFav() {
@@ -150,7 +150,7 @@ int CPhoneBookModel::SaveUploadFile(const std::string& fileName, const std::stri
     rl_log_info("CPhoneBookModel::%s SaveUpToTmp Success", __func__);
     BroadcastSection(Section::Contacts);
     rl_log_debug("save and broadcast success id=%x", static_cast<int>(Section::Contacts));
-    m_contactPager.TurnTo(0);
+    m_contactPager->TurnTo(0);
     m_curGroupName = shown::kAllContacts;
     return m_importContact = imported::kInstalled;
 }

@@ -120,7 +120,7 @@ private:
         values.Put("InternalRingerFile", files);
     }
 
-    int m_importResult = 0;
+    PageResult m_importResult;
 };
 
 using CPhoneRingView = PlainView<10, "phoneRing">;

@@ -38,13 +38,13 @@ public:
         values.Put("TonesCountryList", countries);
         values.Put("TonesCountryNum", count);
         if (m_toneResult != 0) {
-            values.Put("ToneResultName", m_failedNames);
-            values.Put("errToneResultNameValue", m_checkedPairs);
+            values.Put("ToneResultName", *m_failedNames);
+            values.Put("errToneResultNameValue", *m_checkedPairs);
         }
         SetResultCodeOfPage("ToneResult", m_toneResult, values);
         if (m_toneResult == 0) {
-            m_failedNames.clear();
-            m_checkedPairs.clear();
+            m_failedNames->clear();
+            m_checkedPairs->clear();
         }
         return CModelBase::GetCfgData(values);
     }
@@ -56,7 +56,7 @@ public:
     }
 
     int SetCfgData(std::string& body) override {
-        m_checkedPairs.clear();
+        m_checkedPairs->clear();
         if (CheckCfgDataComplete(body, m_failedNames, m_checkedPairs) != result::kOk) {
             m_toneResult = result::kFailed;
             return result::kFailed;
@@ -65,9 +65,9 @@ public:
     }
 
 private:
-    int m_toneResult = 0;
-    std::string m_failedNames;
-    std::string m_checkedPairs;
+    PageResult m_toneResult;
+    PerSession<std::string> m_failedNames;
+    PerSession<std::string> m_checkedPairs;
 };
 
 using CPhoneToneView = PlainView<11, "phoneTone">;

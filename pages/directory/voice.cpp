@@ -94,7 +94,7 @@ public:
         CheckReboot(body);
         const int saved = SetCfgDataComplete("Phone Voice", body);
         // The request lasts as long as its post, whatever became of the save.
-        const bool reboot = std::exchange(m_rebootRequest, 0) == 1;
+        const bool reboot = std::exchange(*m_rebootRequest, 0) == 1;
         if (saved != result::kOk) return saved;
         return reboot ? result::kNeedsReboot : result::kOk;
     }
@@ -144,8 +144,8 @@ private:
         }
     }
 
-    int m_rebootRequest = 0;
-    int m_uploadResult = 0;
+    PageResult m_rebootRequest;
+    PageResult m_uploadResult;
 };
 
 using CPhoneVoiceView = PlainView<8, "phoneVoice">;

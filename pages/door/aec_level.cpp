@@ -137,7 +137,7 @@ private:
         Send(Process::Sip, Message::EchoSuppressionChanged);
     }
 
-    int m_pageResult = 0;  // nothing on this page sets it
+    PageResult m_pageResult;  // nothing on this page sets it
 };
 
 using CAECLevelView = PlainView<23, "aecSetting">;

@@ -156,7 +156,7 @@ private:
         columns.PutInto(values);
     }
 
-    int m_uploadResult = 0;
+    PageResult m_uploadResult;
 };
 
 using CRelayView = PlainView<23, "relay">;

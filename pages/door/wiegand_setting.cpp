@@ -38,7 +38,7 @@ private:
         TellPhone(message);
     }
 
-    int m_pageResult = 0;  // nothing on this page sets it
+    PageResult m_pageResult;  // nothing on this page sets it
 };
 
 using CWiegandSettingView = PlainView<14, "wiegandSetting">;

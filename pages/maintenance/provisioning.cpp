@@ -102,7 +102,7 @@ public:
 
     int GetCfgData(PageValueMap& values) override {
         values.Put("PCAPStatusNow", pcap_thread_status.load());
-        values.Put("AutoPStatus", std::exchange(m_provisioningShown, kNothingToShow));
+        values.Put("AutoPStatus", std::exchange(*m_provisioningShown, kNothingToShow));
         SetResultCodeOfPage("ImportConfigResult", m_importResult, values);
         return CModelBase::GetCfgData(values);
     }
@@ -236,8 +236,8 @@ private:
         values.Put("AutoPStatus_Div", shown);
     }
 
-    int m_provisioningShown = kNothingToShow;
-    int m_importResult = 0;
+    PerSession<int> m_provisioningShown{kNothingToShow};
+    PageResult m_importResult;
     int m_polls = 0;
 };
 

@@ -82,7 +82,7 @@ public:
     }
 
 private:
-    int m_uploadResult = 0;
+    PageResult m_uploadResult;
 };
 
 using CWebCustomHiddenView = PlainView<7, "webCustomHidden">;

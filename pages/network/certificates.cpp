@@ -290,7 +290,7 @@ private:
         return kClientCertStored;
     }
 
-    int m_uploadResult = 0;
+    PageResult m_uploadResult;
 };
 
 using CSecurityAView = PlainView<0, "securityA">;

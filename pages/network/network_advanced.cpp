@@ -192,7 +192,7 @@ private:
         return "";
     }
 
-    int m_vpnResult = 0;
+    PageResult m_vpnResult;
 };
 
 using CNetworkAView = PlainView<3, "networkA">;

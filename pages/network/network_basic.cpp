@@ -99,7 +99,7 @@ public:
     }
 
 private:
-    int m_checkIpResult = 0;  // nothing sets it: the check's result is the save's
+    PageResult m_checkIpResult;  // nothing sets it: the check's result is the save's
 };
 
 using CNetworkBView = PlainView<2, "networkB">;

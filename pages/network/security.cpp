@@ -26,11 +26,11 @@ public:
     int GetCfgData(PageValueMap& values) override {
         const CHttpSession* session = CurrentSession();
         if (session != nullptr) {
-            if (m_changedUser.empty()) m_changedUser = session->GetCurUserName();
+            if (m_changedUser->empty()) m_changedUser = session->GetCurUserName();
             m_sessionUser = session->GetCurUserName();
         }
-        rl_log_info("%s Current change pwd user name of session is %s", "GetCfgData", m_changedUser.c_str());
-        values.Put("UserName", std::exchange(m_changedUser, {}));
+        rl_log_info("%s Current change pwd user name of session is %s", "GetCfgData", m_changedUser->c_str());
+        values.Put("UserName", std::exchange(*m_changedUser, {}));
 
         const auto account = WebAccount::Find(m_sessionUser);
         m_sessionUserType = account ? account->Type() : "";
@@ -107,7 +107,7 @@ public:
         }
         rl_log_info("user set password successfully");
         m_passwordResult = kChanged;
-        if (session == nullptr || m_changedUser != session->GetCurUserName()) return result::kOk;
+        if (session == nullptr || *m_changedUser != session->GetCurUserName()) return result::kOk;
         CHttpSessionManager::GetInstance()->ClearAllSessions();
         return kAllSessionsEnded;
     }
@@ -115,10 +115,10 @@ public:
 private:
     static constexpr int kAllSessionsEnded = 1;
 
-    int m_passwordResult = kNoChange;
+    PageResult m_passwordResult{kNoChange};
     std::string m_sessionUser;
     std::string m_sessionUserType;
-    std::string m_changedUser;  // of the last password post, until a page has shown it
+    PerSession<std::string> m_changedUser;  // of the last password post, until a page has shown it
 };
 
 using CSecurityView = PlainView<19, "security">;

@@ -101,10 +101,10 @@ public:
         } else {
             PutPrefixRows(values);
         }
-        values.Put("CurGroup", m_group);
+        values.Put("CurGroup", *m_group);
         values.Put("AccountNum", kSipAccounts);
-        values.Put("NumOfRules", m_numOfRules);
-        values.Put("CurPage", m_replacePage.Page());
+        values.Put("NumOfRules", *m_numOfRules);
+        values.Put("CurPage", m_replacePage->Page());
         SetResultCodeOfPage("AddRuleResult", m_addRuleResult, values);
         SetResultCodeOfPage("DialRuleResult", m_dialRuleResult, values);
         return CModelBase::GetCfgData(values);
@@ -125,7 +125,7 @@ public:
                 continue;
             }
             if (name == "cCurPage") {
-                m_replacePage.TurnTo(util::ToInt(value));
+                m_replacePage->TurnTo(util::ToInt(value));
                 continue;
             }
             if (name == "cDialNowRules") {
@@ -134,7 +134,7 @@ public:
                     failed = true;
                     continue;
                 }
-                m_dialNowPage.TurnTo(0);
+                m_dialNowPage->TurnTo(0);
                 touched.dialNow = true;
             } else if (name == "cRenameModule") {
                 if (!RenameDialNowFile(value)) {
@@ -180,7 +180,7 @@ public:
         cfg_sort_dialreplace_list();
         // As after a single rule's change: the other processes read the list again.
         BroadcastSection(Section::DialReplace);
-        m_replacePage.TurnTo(0);
+        m_replacePage->TurnTo(0);
         return m_dialRuleResult = kUploadDone;
     }
 
@@ -190,7 +190,7 @@ private:
                      "RuleValue6", "RuleId");
         const StoreList rules(cfg_get_dialreplace_list(), cfg_destroy_dialreplace_list);
         const auto table = rules.Table(kMaxDialReplaceRules);
-        for (const DIALREPLACE_DATA_T* rule : m_replacePage.Rows(table)) {
+        for (const DIALREPLACE_DATA_T* rule : m_replacePage->Rows(table)) {
             rows.AddRow(rule->line, rule->name, rule->prefix, rule->replace, rule->replace2, rule->replace3,
                         rule->replace4, rule->replace5, rule->id);
         }
@@ -208,7 +208,7 @@ private:
             const StoreList rules(file.empty() ? nullptr : cfg_get_dialnow_list(file.c_str()),
                                   cfg_destroy_dialnow_list);
             const auto table = rules.Table();
-            for (const DIALNOW_DATA_T* rule : m_dialNowPage.Rows(table)) {
+            for (const DIALNOW_DATA_T* rule : m_dialNowPage->Rows(table)) {
                 rows.AddRow(rule->line, Cell::Escaped(rule->prefix), "", "", "", "", "", rule->id);
             }
         } else {
@@ -225,7 +225,7 @@ private:
     // The replace list's last page, where an added rule is.
     void UpdageCurPage() {
         const StoreList rules(cfg_get_dialreplace_list(), cfg_destroy_dialreplace_list);
-        m_replacePage.TurnToLast(static_cast<int>(rules.Table(kMaxDialReplaceRules).size()));
+        m_replacePage->TurnToLast(static_cast<int>(rules.Table(kMaxDialReplaceRules).size()));
     }
 
     void Delete(int id, Touched& touched) {
@@ -337,12 +337,12 @@ private:
         return changed.SaveAndBroadcast() == 0;
     }
 
-    int m_group = kReplace;
-    int m_addRuleResult = 0;
-    Pager m_replacePage{kReplaceRulesPerPage};
-    int m_numOfRules = 0;  // of the replace list, when it was last shown
-    int m_dialRuleResult = 0;
-    Pager m_dialNowPage{kMaxDialNowRules};
+    PerSession<int> m_group{kReplace};
+    PageResult m_addRuleResult;
+    PerSession<Pager> m_replacePage{Pager(kReplaceRulesPerPage)};
+    PerSession<int> m_numOfRules;  // of the replace list, when it was last shown
+    PageResult m_dialRuleResult;
+    PerSession<Pager> m_dialNowPage{Pager(kMaxDialNowRules)};
 };
 
 using CPhoneDialPlanView = PlainView<12, "phoneDialPlan">;

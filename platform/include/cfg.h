@@ -30,6 +30,12 @@ void cfg_destory_language_list(LANGUAGE_DATA_T* list);
 // The path of the language's script in the web root. 0, or -1.
 int cfg_get_web_language_file(int language, char* buffer, int size);
 
+// Makes the changes of the lists kept in files (contacts, groups, blacklist, card and PIN keys, access history) until
+// cfg_end_list_changes one write of each changed file, as an import is. Each change answers as it would alone; the end
+// answers 0 when all of them were written, else -1.
+void cfg_begin_list_changes();
+int cfg_end_list_changes();
+
 // Pack a file or a folder, or a contact file, as the tgz archive `target`. 0, or -1.
 int cfg_compress_file(const char* source, const char* target);
 int cfg_compress_contact(const char* source, const char* target);

@@ -60,6 +60,10 @@ int cfg_add_doorusers(const USER_DATA_T* record, int checkCodes);
 int cfg_update_doorusers(const USER_DATA_T* record);
 int cfg_del_doorusers(const int* ids, int count);
 int cfg_clear_user(int type);  // any type clears all
+// Makes the changes of users until cfg_end_user_changes one write of the store, as an import is. Each change answers
+// as it would alone; the end answers 0 when all of them were written, and -1 when none was.
+void cfg_begin_user_changes();
+int cfg_end_user_changes();
 
 int cfg_export_user_xml(const char* path);
 // Adds the file's users, in the place of those with the same UserId. All of them, or none: CFG_LIST_FULL, or -1 for a

@@ -67,6 +67,13 @@ void SortByName(std::vector<Record>& records) {
     std::ranges::stable_sort(records, [](const Record& a, const Record& b) { return LessByName(a.name, b.name); });
 }
 
+// Puts a record into records sorted by name, where sorting them again would have put it.
+template <class Record>
+void InsertByName(std::vector<Record>& records, const Record& record) {
+    const auto byName = [](const Record& a, const Record& b) { return LessByName(a.name, b.name); };
+    records.insert(std::ranges::upper_bound(records, record, byName), record);
+}
+
 struct DirectoryFormat {
     store::XmlRecords<GROUP_DATA_T> groups{"Group", GroupFields};
     store::XmlRecords<CONTACT_SUMMARY_T> contacts{"Contact", ContactFields};
@@ -163,14 +170,13 @@ int Put(std::vector<CONTACT_SUMMARY_T>& list, CONTACT_SUMMARY_T contact, size_t 
     if (contact.id == 0) {
         if (list.size() >= limit) return limit == kMaxContacts ? CFG_CONTACTS_FULL : CFG_BLACKLIST_FULL;
         contact.id = FreshId(list);
-        list.push_back(contact);
     } else {
         const auto found = FindId(list, contact.id);
         if (found == list.end()) return -1;
         util::CopyText(contact.photo, util::TextOf(found->photo));
-        *found = contact;
+        list.erase(found);
     }
-    SortByName(list);
+    InsertByName(list, contact);
     return 0;
 }
 
@@ -226,21 +232,34 @@ int Move(std::vector<CONTACT_SUMMARY_T>& from, std::vector<CONTACT_SUMMARY_T>& t
     CONTACT_SUMMARY_T moved = *found;
     moved.id = FreshId(to);
     util::CopyText(moved.group, group);
-    to.push_back(moved);
-    SortByName(to);
+    InsertByName(to, moved);
     from.erase(found);
     return 0;
 }
 
 // Both lists, changed together.
 int ChangeBoth(bool blacklistFirst, const std::function<int(Directory&, std::vector<CONTACT_SUMMARY_T>&)>& edit) {
-    const util::FileLock lock = store::LockListFiles();
+    store::HeldListChanges* held = store::HeldListChanges::Current();
+    // Held changes are written in the order in which the files first changed: when that would write the new place
+    // after the old one, what is held so far is written first.
+    if (held != nullptr) {
+        const int first = held->PlaceOf(blacklistFirst ? static_cast<const void*>(&BlacklistFile()) : &DirectoryFile());
+        const int second =
+            held->PlaceOf(blacklistFirst ? static_cast<const void*>(&DirectoryFile()) : &BlacklistFile());
+        if (second >= 0 && (first < 0 || first > second) && !held->Write()) return -1;
+    }
+    const std::optional<util::FileLock> lock = held != nullptr ? std::nullopt : std::optional(store::LockListFiles());
     const auto directory = DirectoryFile().Read();
     const auto blacklist = BlacklistFile().Read();
-    if (!lock || !directory || !blacklist) return -1;
+    if ((lock && !*lock) || !directory || !blacklist) return -1;
     Directory newDirectory = *directory;
     std::vector<CONTACT_SUMMARY_T> newBlacklist = *blacklist;
     if (const int result = edit(newDirectory, newBlacklist); result != 0) return result;
+    if (held != nullptr) {
+        const auto keepDirectory = [&] { return DirectoryFile().Keep(*held, std::move(newDirectory)) == 0; };
+        const auto keepBlacklist = [&] { return BlacklistFile().Keep(*held, std::move(newBlacklist)) == 0; };
+        return (blacklistFirst ? keepBlacklist() && keepDirectory() : keepDirectory() && keepBlacklist()) ? 0 : -1;
+    }
     const auto writeDirectory = [&] { return DirectoryFile().Export(newDirectory, kContactFile) == 0; };
     const auto writeBlacklist = [&] { return BlacklistFile().Export(newBlacklist, kBlacklistFile) == 0; };
     const bool written = blacklistFirst ? writeBlacklist() && writeDirectory() : writeDirectory() && writeBlacklist();

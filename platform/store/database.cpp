@@ -36,7 +36,6 @@ struct Connection {
     util::Owned<sqlite3, sqlite3_close> handle;
     bool inTransaction = false;
     bool transactionFailed = false;
-    int transactions = 0;  // open, the outermost and those inside it
     std::map<std::string, KeptStatement, std::less<>> statements;
 };
 
@@ -172,18 +171,15 @@ std::string_view Query::Text(int column) const {
     return {text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(m_statement, column))};
 }
 
-Transaction::Transaction() : m_lock(TheConnection().mutex), m_outermost(TheConnection().transactions++ == 0) {
-    if (!m_outermost) return;
+Transaction::Transaction() : m_lock(TheConnection().mutex), m_nested(TheConnection().inTransaction) {
     TheConnection().inTransaction = true;
-    Query("BEGIN IMMEDIATE").Run();
+    Query(m_nested ? "SAVEPOINT nested" : "BEGIN IMMEDIATE").Run();
 }
 
 Transaction::~Transaction() {
     Connection& connection = TheConnection();
-    --connection.transactions;
-    if (!m_outermost) {
-        // What it gave up on must not be committed by the outer one.
-        if (!m_committed) connection.transactionFailed = connection.inTransaction;
+    if (m_nested) {
+        if (!m_committed && Query("ROLLBACK TO nested").Run()) Query("RELEASE nested").Run();
         return;
     }
     connection.inTransaction = connection.transactionFailed = false;
@@ -191,9 +187,9 @@ Transaction::~Transaction() {
 }
 
 bool Transaction::Commit() {
-    if (!m_outermost) return m_committed = !TheConnection().transactionFailed;
-    if (!Query("COMMIT").Run()) return false;
-    TheConnection().inTransaction = false;
+    if (!Query(m_nested ? "RELEASE nested" : "COMMIT").Run()) return false;
+    m_committed = true;
+    if (!m_nested) TheConnection().inTransaction = false;
     return true;
 }
 

@@ -58,8 +58,8 @@ private:
 };
 
 // All that is done until Commit becomes durable together, or not at all. A statement that fails on the way makes Commit
-// fail, so that only Commit needs checking. A transaction inside another is part of it: its Commit only says that all
-// went well so far, and one that ends without Commit makes every later statement and the outer Commit fail.
+// fail, so that only Commit needs checking. A transaction inside another is a part of it: without its Commit, what it
+// did is undone, and with it, that becomes durable with the outer one.
 class Transaction {
 public:
     Transaction();
@@ -70,7 +70,7 @@ public:
 
 private:
     std::unique_lock<std::recursive_mutex> m_lock;
-    bool m_outermost;
+    const bool m_nested;
     bool m_committed = false;
 };
 

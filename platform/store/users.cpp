@@ -12,6 +12,7 @@
 #include "platform/include/util/text.h"
 #include "platform/include/util/xml.h"
 #include "platform/store/database.h"
+#include "platform/store/held_changes.h"
 #include "platform/store/linked_list.h"
 #include "platform/store/xml_file.h"
 
@@ -335,6 +336,18 @@ int cfg_del_doorusers(const int* ids, int count) {
 }
 
 int cfg_clear_user(int /*type*/) { return Query("DELETE FROM users").Run() ? 0 : -1; }
+
+namespace {
+
+store::HeldChanges<store::Transaction> g_heldChanges;
+
+}  // namespace
+
+void cfg_begin_user_changes() { g_heldChanges.Begin(); }
+
+int cfg_end_user_changes() {
+    return g_heldChanges.End([](store::Transaction& transaction) { return transaction.Commit(); });
+}
 
 int cfg_export_user_xml(const char* path) {
     Query rows(kColumns + std::string("ORDER BY id"));

@@ -66,7 +66,34 @@ std::string FileVersion(const std::string& path);
 // Excludes every other writer of a list file.
 util::FileLock LockListFiles();
 
+// While one lives, what its thread changes in list files is kept, and each changed file is written once: at Write,
+// or never without it. It holds every other writer of list files off meanwhile, and its thread reads what it keeps.
+class HeldListChanges {
+public:
+    HeldListChanges();
+    HeldListChanges(const HeldListChanges&) = delete;
+    ~HeldListChanges();
+
+    // Writes each changed file, in the order in which they were first changed. False when one could not be written,
+    // now or at an earlier Write.
+    bool Write();
+
+    // This thread's, or null.
+    static HeldListChanges* Current();
+
+    // For XmlFile: `keep(true)` writes what it keeps of `file` and forgets it, and `keep(false)` only forgets it.
+    void Note(const void* file, std::function<int(bool write)> keep);
+    // The place of a file among those to be written, or -1.
+    int PlaceOf(const void* file) const;
+
+private:
+    util::FileLock m_lock;
+    std::vector<std::pair<const void*, std::function<int(bool)>>> m_files;
+    bool m_failed = false;
+};
+
 // A file that is kept parsed until it changes, and rewritten in one step. `Format` has Read and Write, as XmlRecords.
+// While a HeldListChanges lives, its thread's changes are kept in memory instead, and written once at its end.
 template <class Format>
 class XmlFile {
 public:
@@ -78,6 +105,7 @@ public:
     // A missing file is an empty list; null when the file cannot be understood.
     std::shared_ptr<const Content> Read() {
         const std::scoped_lock lock(m_mutex);
+        if (m_held && HeldListChanges::Current() != nullptr) return m_held;
         if (std::string version = FileVersion(m_path); version != m_version || !m_content) {
             auto content = version.empty() ? Content() : Load(m_path);
             m_content = content ? std::make_shared<const Content>(std::move(*content)) : nullptr;
@@ -88,7 +116,15 @@ public:
 
     // Lets `edit` change a copy, and keeps it when `edit` returns 0. The result is `edit`'s, or -1 when the file could
     // not be read or written.
+    // While held, `edit` changes what is kept itself, so that many changes cost no copy each: an edit that fails must
+    // leave it as it was, as every edit of the store's lists does.
     int Change(const std::function<int(Content&)>& edit) {
+        if (HeldListChanges* held = HeldListChanges::Current()) {
+            const std::shared_ptr<Content> kept = Kept(*held);
+            const int result = kept ? edit(*kept) : -1;
+            if (result == 0) m_heldChanged = true;
+            return result;
+        }
         const util::FileLock lock = LockListFiles();
         const auto current = Read();
         if (!lock || !current) return -1;
@@ -99,8 +135,18 @@ public:
 
     // Whatever the file held before, even if it could not be understood. 0, or -1.
     int Replace(const Content& content) {
+        if (HeldListChanges* held = HeldListChanges::Current()) return Keep(*held, content);
         const util::FileLock lock = LockListFiles();
         return lock ? Export(content, m_path) : -1;
+    }
+
+    // Keeps `content` to be written at the end of `held`. 0.
+    int Keep(HeldListChanges& held, Content content) {
+        const std::shared_ptr<Content> kept = Kept(held);
+        if (!kept) return -1;
+        *kept = std::move(content);
+        m_heldChanged = true;
+        return 0;
     }
 
     // Another file of the same format.
@@ -117,6 +163,27 @@ public:
     }
 
 private:
+    // What `held` keeps of the file, from the file at first. Null when the file cannot be read.
+    std::shared_ptr<Content> Kept(HeldListChanges& held) {
+        if (held.PlaceOf(this) >= 0) return m_held;
+        const auto current = Read();
+        if (!current) return nullptr;
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_held = std::make_shared<Content>(*current);
+        }
+        held.Note(this, [this](bool write) {
+            std::shared_ptr<Content> kept;
+            {
+                const std::scoped_lock lock(m_mutex);
+                kept = std::exchange(m_held, nullptr);
+            }
+            const bool changed = std::exchange(m_heldChanged, false);
+            return write && changed ? Export(*kept, m_path) : 0;
+        });
+        return m_held;
+    }
+
     const std::string m_path;
     const char* const m_root;
     const Format m_format;
@@ -124,6 +191,9 @@ private:
     std::mutex m_mutex;
     std::string m_version;
     std::shared_ptr<const Content> m_content;
+    // What a HeldListChanges keeps to be written, for its thread alone.
+    std::shared_ptr<Content> m_held;
+    bool m_heldChanged = false;
 };
 
 //     XmlList<DOOR_KEY_T> g_cardKeys("/config/Door/Key/ICKey.xml", "ICKeys", {"Key", Fields});

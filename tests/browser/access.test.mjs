@@ -176,6 +176,44 @@ browserTest('an imported schedule is offered to cards with its dates and hours',
   assert.deepEqual(await row.locator('td').allTextContents(), ['1001', 'Office', '2026-01-01–2026-12-31', '08:00–18:00']);
 });
 
+browserTest('two people add users at the same moment, and each is told of its own add and keeps its own search', async ({ page, anotherPage }) => {
+  const other = await anotherPage();
+  const editorOf = (each) => each.locator('#editor');
+  // Each with a user ID of its own, since both are offered the same.
+  const fill = async (each, userId, name, pin) => {
+    await each.open(USERS);
+    await each.button('Add a user').click();
+    await editorOf(each).locator('[name=UserId]').fill(userId);
+    await editorOf(each).locator('[name=UserName]').fill(name);
+    await editorOf(each).locator('[name=PIN]').fill(pin);
+  };
+  await fill(page, '1', 'first', '2468');
+  assert.equal(await page.told(() => page.button('Save', editorOf(page)).click()), 'The user was added.');
+
+  for (let round = 0; round < 5; ++round) {
+    await fill(page, String(100 + round), `taken ${round}`, '2468');
+    await fill(other, String(200 + round), `new ${round}`, String(1000 + round));
+    const [refused, added] = await Promise.all([
+      page.told(() => page.button('Save', editorOf(page)).click()),
+      other.told(() => other.button('Save', editorOf(other)).click()),
+    ]);
+    assert.equal(refused, 'Another user has one of these PINs.', `round ${round}`);
+    assert.equal(added, 'The user was added.', `round ${round}`);
+    await page.button('Cancel', editorOf(page)).click();
+  }
+
+  await page.locator('#search [name=word]').fill('first');
+  await page.button('Search').click();
+  await eventually(async () => (await page.locator('#users tbody tr').count()) === 1, 'the search shows one user');
+  await other.open(USERS);
+  await rowOf(other, 'new 4').waitFor();
+  assert.equal(await other.locator('#users tbody tr').count(), 6, 'the other browser sees every user');
+  assert.equal(await other.locator('#search [name=word]').inputValue(), '');
+  await page.open(USERS);
+  assert.equal(await page.locator('#users tbody tr').count(), 1, 'the search stays with its browser');
+  await page.shot('users-two-browsers');
+});
+
 browserTest('a card typed in small letters is kept as the reader gives it, and is no other user\'s', async ({ page, device }) => {
   await page.open(USERS);
   const editor = page.locator('#editor');

@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    int m_result = 0;
+    PageResult m_result;
 };
 
 using CProbeView = PlainView<1, "liftControl">;

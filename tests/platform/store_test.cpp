@@ -1,7 +1,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "platform/include/cfg_access.h"
+#include "platform/include/cfg_directory.h"
+#include "platform/include/util/text.h"
 #include "platform/store/database.h"
 #include "platform/store/saved_settings.h"
 #include "platform/store/xml_file.h"
@@ -121,6 +125,63 @@ TEST(XmlList, FollowsItsFileAndNeverWritesOverWhatItCannotRead) {
     FillConfig();
     EXPECT_EQ(list.Change(append), -1);
     EXPECT_TRUE(list.Read()->empty());
+}
+
+// While changes are held, their thread reads them back at once, others read the file, and the file is written once.
+TEST(XmlList, HeldChangesAreWrittenOnceAndOnlyOnWrite) {
+    store::XmlList<Entry> list("/config/list.xml", "List", {"Entry", Fields});
+    const auto append = [](int id) {
+        return [id](std::vector<Entry>& entries) {
+            entries.push_back({id, "x"});
+            return 0;
+        };
+    };
+    {
+        store::HeldListChanges held;
+        EXPECT_EQ(list.Change(append(1)), 0);
+        EXPECT_EQ(list.Change(append(2)), 0);
+        EXPECT_EQ(list.Read()->size(), 2U);
+        std::thread([&] { EXPECT_TRUE(list.Read()->empty()); }).join();
+        EXPECT_FALSE(util::Exists("/config/list.xml"));
+        EXPECT_TRUE(held.Write());
+    }
+    EXPECT_EQ(list.Read()->size(), 2U);
+    {
+        const store::HeldListChanges held;
+        EXPECT_EQ(list.Change(append(3)), 0);
+    }
+    EXPECT_EQ(list.Read()->size(), 2U) << "nothing is written without Write";
+}
+
+// Moves both ways within held changes: each entry is in one list afterwards.
+TEST(Store, HeldDirectoryChangesMoveBothWays) {
+    CONTACT_DATA_T contact{};
+    for (const char* name : {"Ann", "Bob"}) {
+        util::CopyText(contact.name, name);
+        ASSERT_EQ(cfg_add_contact_data(&contact), 0);
+    }
+    const auto names = [](CONTACT_SUMMARY_T* list) {
+        std::string joined;
+        for (const CONTACT_SUMMARY_T* entry = list; entry != nullptr; entry = entry->next)
+            joined += entry->name + std::string(" ");
+        cfg_destory_contact_summary(list);
+        return joined;
+    };
+    const auto idOf = [](CONTACT_SUMMARY_T* list, std::string_view name) {
+        int id = 0;
+        for (const CONTACT_SUMMARY_T* entry = list; entry != nullptr; entry = entry->next)
+            id = entry->name == name ? entry->id : id;
+        cfg_destory_contact_summary(list);
+        return id;
+    };
+    cfg_begin_list_changes();
+    EXPECT_EQ(cfg_mov_contact_data(idOf(cfg_get_contact_summary(kAllContacts), "Ann")), 0);
+    EXPECT_EQ(cfg_mov_contact_data(idOf(cfg_get_contact_summary(kAllContacts), "Bob")), 0);
+    EXPECT_EQ(cfg_mov_black_data(idOf(cfg_get_black_summary(), "Ann")), 0);
+    EXPECT_EQ(names(cfg_get_black_summary()), "Bob ");
+    EXPECT_EQ(cfg_end_list_changes(), 0);
+    EXPECT_EQ(names(cfg_get_contact_summary(kAllContacts)), "Ann ");
+    EXPECT_EQ(names(cfg_get_black_summary()), "Bob ");
 }
 
 // Writes as another process would: through a connection of its own.

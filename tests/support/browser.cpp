@@ -107,6 +107,12 @@ std::string Browser::NumberedQuery(const std::string& path) {
     return path + "&RefRand=" + std::to_string(++m_requestNumber);
 }
 
+std::string Reply::Of(std::initializer_list<std::string> keys) const {
+    std::string joined;
+    for (const std::string& key : keys) joined += (*this)[key] + " ";
+    return joined;
+}
+
 Reply Browser::LogIn(const std::string& user, const std::string& password) {
     cookies = "UserName=" + fcgiCom::TransForShow(user) + "; Password=" + MD5Encrypt(password);
     Reply reply = Post("id=8", {}, "CreateSession");

@@ -1,6 +1,7 @@
 // Requests as a browser makes them, handed straight to CFcgiController::Process.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ struct Reply {
     // "(missing)" when there is none.
     std::string operator[](const std::string& key) const { return Has(key) ? values.at(key) : "(missing)"; }
     bool IsLoginPage() const { return Has("LoginStatus"); }
+    // The values of `keys`, each followed by a space, to compare several in one go.
+    std::string Of(std::initializer_list<std::string> keys) const;
     // What the model returned for a post or an upload.
     std::string Result() const { return (*this)["UploadFileResult"]; }
 };

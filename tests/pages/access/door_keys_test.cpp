@@ -1,5 +1,6 @@
 #include "platform/include/cfg_access.h"
 #include "platform/include/filecrypto.h"
+#include "tests/support/file_writes.h"
 #include "tests/support/web_test.h"
 
 namespace {
@@ -86,6 +87,18 @@ TEST_F(CardKeys, DeletesAndTellsThePhone) {
     browser.Post(kCards, {{"cCurPage", "1"}, {"cDeleteAll", "1"}});
     EXPECT_EQ(browser.Get(kCards)["NumOfCard"], "0");
     EXPECT_EQ(browser.Get(kCards)["CurPage"], "0");
+    EXPECT_THAT(bus.Take(), ElementsAre("2 0xA0050 0 0"));
+}
+
+// However many keys a post deletes, the list is written once, and the phone is told once it is.
+TEST_F(CardKeys, APostOfManyDeletionsWritesTheListOnce) {
+    Have(Keys(200));
+    FileWrites writes(kCardKeyFile);
+    std::string ids;
+    for (int id = 1; id <= 150; ++id) ids += std::to_string(id) + "/";
+    browser.Post(kCards, {{"cDoorKeyDelete", ids}});
+    EXPECT_EQ(writes.Count(), 1);
+    EXPECT_EQ(browser.Get(kCards)["NumOfCard"], "50");
     EXPECT_THAT(bus.Take(), ElementsAre("2 0xA0050 0 0"));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/include/cfg_access.h"
 #include "platform/include/filecrypto.h"
 #include "platform/include/util/text.h"
+#include "platform/store/database.h"
 #include "tests/support/web_test.h"
 
 namespace {
@@ -175,6 +176,49 @@ TEST_F(Users, PagesAndFitsThePageAfterADeletion) {
     EXPECT_EQ(page["TotalPage"], "1");
     EXPECT_EQ(page["CurPage"], "1");
     EXPECT_EQ(page["ID"], "");
+}
+
+// However many users a post adds, the store writes once, as for an import: not once for each.
+TEST_F(Users, APostOfManyAddsIsOneWrite) {
+    Post("cUserAdd", User("1", "first", "1111;"));
+    std::string body = "Operation=Submit";
+    for (int i = 2; i <= 50; ++i) body += "&cUserAdd=" + User(std::to_string(i), "u", i == 30 ? "1111;" : "");
+    const auto lock = store::LockConnection();
+    const auto before = store::FinishedWrites();
+    browser.PostBody(kPath, body);
+    EXPECT_EQ(store::FinishedWrites(), *before + 1);
+    EXPECT_EQ(cfg_get_user_count(nullptr, -2), 49) << "all but the one whose PIN was taken";
+    EXPECT_EQ(browser.Get(kPath)["AddResult"], "1") << "that of the last add";
+}
+
+// Two people at the users page at once: each is told what became of its own add, and looks at its own search and page.
+TEST_F(Users, EachBrowserIsToldItsOwnResultAndSeesItsOwnChoices) {
+    Post("cUserAdd", User("1", "first", "1111;"));
+    Browser other;
+    other.address = "192.0.2.51";
+    other.LogIn();
+    Post("cUserAdd", User("2", "second", "1111;"));
+    other.PostBody(kPath, "Operation=Submit&cUserAdd=" + User("3", "third"));
+    EXPECT_EQ(browser.Get(kPath)["AddResult"], "-2") << "the PIN was another user's";
+    EXPECT_EQ(other.Get(kPath)["AddResult"], "1");
+
+    for (int i = 10; i < 20; ++i) Post("cUserAdd", User(std::to_string(i), "u"));
+    other.Post(kPath, {{"cCurPage", "2"}});
+    browser.Post(kPath, {{"cUserSearchWord", "third"}});
+    EXPECT_EQ(browser.Get(kPath).Of({"UserId", "CurPage"}), "3& 1 ");
+    EXPECT_EQ(other.Get(kPath).Of({"UserSearchWord", "TotalNum", "CurPage"}), " 12 2 ");
+
+    // A deletion fits the other browser's page too.
+    browser.Post(kPath, {{"cUserSearchCancel", "1"}});
+    const std::string shown = browser.Get(kPath)["ID"];
+    const auto ids = util::Split(shown, '&');
+    Post("cUserDel", std::string(ids[0]) + "/" + std::string(ids[1]) + "/");
+    EXPECT_EQ(other.Get(kPath).Of({"TotalPage", "CurPage"}), "1 1 ");
+
+    // A browser that logs in again starts afresh.
+    other.Post(kPath, {{"cUserSearchWord", "u"}});
+    other.LogIn();
+    EXPECT_EQ(other.Get(kPath)["UserSearchWord"], "");
 }
 
 TEST_F(Users, StoresTheKeyDecodedAndLogsNoSecret) {

@@ -5,6 +5,7 @@
 #include "platform/include/util/archives.h"
 #include "platform/include/util/files.h"
 #include "tests/pages/directory/directory_test.h"
+#include "tests/support/file_writes.h"
 #include "tests/support/web_test.h"
 
 namespace {
@@ -144,6 +145,49 @@ TEST_F(PhoneBookPage, GroupNamesAndResults) {
     // An empty name is no contact.
     AddContact("");
     EXPECT_EQ(browser.Get(kPath)["AddResult"], "-1");
+}
+
+// However many contacts a post adds, moves or deletes, each list is written once, as for an upload: not once for each.
+TEST_F(PhoneBookPage, APostOfManyChangesWritesEachListOnce) {
+    AddContact("Caretaker");
+    FileWrites writes(kContactFile);
+    std::string items;
+    for (int i = 0; i < 30; ++i)
+        items += "&cContactAdd=" + Fields({"R" + std::to_string(i), "1", "", "", "0", "0", "0", "0", ""});
+    items += "&cContactAdd=" + Fields({"Caretaker", "2", "", "", "0", "0", "0", "0", ""});
+    Command(items.substr(1));
+    EXPECT_EQ(writes.Count(), 1);
+    EXPECT_EQ(browser.Get(kPath)["AllContactsNum"], "31") << "all but the one whose name was taken";
+    EXPECT_THAT(bus.Take(), testing::Contains("2 0xA0070 0 0"));
+
+    std::string ids;
+    for (const char* name : {"R1", "R2", "R3"}) ids += std::to_string(IdOf(name)) + "/";
+    Command("cContactDelete=" + ids);
+    EXPECT_EQ(writes.Count(), 1);
+    EXPECT_EQ(browser.Get(kPath)["AllContactsNum"], "28");
+}
+
+// Two people at the phone book at once: each is told its own result, and looks at its own list, search and pages.
+TEST_F(PhoneBookPage, EachBrowserIsToldItsOwnResultAndSeesItsOwnChoices) {
+    for (int i = 0; i < 11; ++i) AddGroup("G" + std::to_string(10 + i));
+    AddContact("Caretaker");
+    Browser other;
+    other.address = "192.0.2.51";
+    other.LogIn();
+    AddContact("Caretaker");
+    other.PostBody(kPath, "Operation=Submit&cContactAdd=" + Fields({"Visitor", "2", "", "", "0", "0", "0", "0", ""}));
+    EXPECT_EQ(other.Get(kPath)["AddResult"], "0");
+    EXPECT_EQ(browser.Get(kPath)["AddResult"], "1") << "the name was taken";
+
+    browser.Post(kPath, {{"cCurGroupsPage", "1"}, {"cContactSearchWord", "care"}});
+    other.Post(kPath, {{"cCurGroup", "BlackList"}});
+    EXPECT_EQ(browser.Get(kPath).Of({"ContactName", "CurGroup", "GroupNameList"}), "Caretaker& AllContacts G20& ");
+    EXPECT_EQ(other.Get(kPath).Of({"CurGroup", "ContactSearchWord", "CurGroupsPage"}), "BlackList  0 ");
+
+    // A group chosen by its place on the page is that of the page that the browser was shown.
+    browser.PostBody(kPath, "Operation=Submit&cContactAdd=" + Fields({"Porter", "3", "", "", "0", "0", "0", "1", ""}));
+    browser.Post(kPath, {{"cContactSearchCancel", "1"}});
+    EXPECT_EQ(Names("G20"), "Porter&");
 }
 
 TEST_F(PhoneBookPage, OnlyTheBlacklistItselfTakesBlacklistEntries) {
