@@ -50,31 +50,14 @@ export function leave(address) {
 /** Marks the page's own timed status requests, which keep no session alive. */
 const POLL = { 'X-Page-Poll': '1' };
 
-const sessionEnded = (reply) => 'LoginStatus' in reply || 'InvalidFlag' in reply;
-// Most pages never need it.
-const session = () => import('./session.js');
-
-let renewal = null;
-let declined = false;
-
 /**
- * Sends a request of the page, and resolves to the reply's values. When the session has ended, work at stake stays
- * where it is and the request goes again after a log-in in place: a save (`keep`), or changes that have been typed.
- * Without any, the log-in page says why, and comes back here. Null when the user would rather not log in now.
+ * Sends a request of the page, and resolves to the reply's values. What follows an ended session is in session.js,
+ * which most pages never load: null means that the user would rather not log in now.
  */
 async function withSession(send, keep = false) {
-  for (;;) {
-    const reply = await send();
-    if (!sessionEnded(reply)) return reply;
-    if (!keep && !hasUnsavedChanges()) {
-      (await session()).noteSessionEnded();
-      return leave();
-    }
-    if (!keep && declined) return null;
-    renewal ??= session().then(({ logInHere }) => logInHere(keep)).finally(() => (renewal = null));
-    declined = !(await renewal);
-    if (declined) return null;
-  }
+  const reply = await send();
+  const ended = 'LoginStatus' in reply || 'InvalidFlag' in reply;
+  return ended ? (await import('./session.js')).renew(send, keep, { hasUnsavedChanges, leave }) : reply;
 }
 
 const noAnswer = (error) => t('The door station did not answer ({0}).', error.message);

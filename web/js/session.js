@@ -9,6 +9,29 @@ const REFUSALS = {
 };
 const ENDED = 'sessionEnded';
 
+let renewal = null;
+let declined = false;
+
+/**
+ * After a page's request found its session ended, work at stake stays where it is and `send` goes again after a log-in
+ * in place: a save (`keep`), or changes that have been typed. Without any, the log-in page says why, and comes back to
+ * the page. Resolves to the reply's values, or to null when the user would rather not log in now.
+ */
+export async function renew(send, keep, { hasUnsavedChanges, leave }) {
+  for (;;) {
+    if (!keep && !hasUnsavedChanges()) {
+      noteSessionEnded();
+      return leave();
+    }
+    if (!keep && declined) return null;
+    renewal ??= logInHere(keep).finally(() => (renewal = null));
+    declined = !(await renewal);
+    if (declined) return null;
+    const reply = await send();
+    if (!('LoginStatus' in reply || 'InvalidFlag' in reply)) return reply;
+  }
+}
+
 /**
  * Logs in with the cookies that the device reads once; its reply sets the session's own cookie, which no script sees.
  * Resolves to the reply's values, with SessionIdNow when it worked.
