@@ -1,14 +1,17 @@
 // How a page view grows with the sessions that log-ins leave behind: with many, it should cost about what it costs
 // with one. Prints its figures as rows for bench/run: what, figure, aim.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "tests/support/web_test.h"
 
 namespace {
 
 constexpr const char* kRelays = "id=130&id=1";
-constexpr int kRounds = 200;
+constexpr int kRounds = 50;
+constexpr int kSamples = 15;  // the median of as many, so that a moment of another load on the machine counts little
 constexpr int kLogIns = 50'000;
 
 class SessionBench : public WebTest {
@@ -22,14 +25,21 @@ protected:
         for (int round = 0; round < kRounds; ++round) browser.Get(kRelays);
         return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kRounds;
     }
+
+    double MedianView() {
+        std::vector<double> samples(kSamples);
+        std::ranges::generate(samples, [this] { return View(); });
+        std::ranges::nth_element(samples, samples.begin() + kSamples / 2);
+        return samples[kSamples / 2];
+    }
 };
 
 TEST_F(SessionBench, RelayPage) {
     View();
-    const double alone = View();
+    const double alone = MedianView();
     for (int i = 0; i < kLogIns; ++i) ASSERT_FALSE(Browser().LogIn().IsLoginPage());
     ASSERT_FALSE(browser.LogIn().IsLoginPage());  // its session may have been the one idle longest
-    const double crowded = View();
+    const double crowded = MedianView();
     std::printf("row\t%s\t%.2fx\t%s\n", "Relay page after 50,000 log-ins more, against after one", crowded / alone,
                 "at most 1.2x");
     ASSERT_FALSE(browser.Get(kRelays).IsLoginPage());
