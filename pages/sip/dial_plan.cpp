@@ -142,7 +142,7 @@ public:
                     continue;
                 }
             } else if (name == "cRuleDelete") {
-                for (const int id : PostedIds(value)) Delete(id, touched);
+                failed = DeleteAll(value, touched) != 0 || failed;
                 continue;
             } else if (name == "cRuleClear") {
                 if (m_group == kReplace) Clear(touched);
@@ -240,6 +240,15 @@ private:
             touched.blockOut = true;
             cfg_remove_blockout_data(id);
         }
+    }
+
+    // However many rules a post deletes, the replace and block-out lists are written once. The dial-now list, of at
+    // most 50 rules, lies in whichever file the setting names, and is written at each.
+    int DeleteAll(const std::string& ids, Touched& touched) {
+        const bool holds = m_group != kDialNow;
+        if (holds) cfg_begin_list_changes();
+        for (const int id : PostedIds(ids)) Delete(id, touched);
+        return holds ? cfg_end_list_changes() : 0;
     }
 
     void Clear(Touched& touched) {

@@ -1,5 +1,6 @@
 #include "platform/include/cfg_dialplan.h"
 #include "platform/include/util/text.h"
+#include "tests/support/file_writes.h"
 #include "tests/support/web_test.h"
 
 namespace {
@@ -100,6 +101,19 @@ TEST_F(DialPlan, DeleteAndClear) {
     }
     EXPECT_EQ(Command("0", {{"cRuleClear", "1"}}).Result(), "0");
     EXPECT_EQ(browser.Get(kPath)["NumOfRules"], "0");
+}
+
+TEST_F(DialPlan, APostOfManyDeletionsWritesTheListOnce) {
+    ASSERT_TRUE(util::WriteFile(kDialReplaceFile, ReplaceFile(500)));
+    FileWrites writes(kDialReplaceFile);
+    std::string ids;
+    for (int id = 1; id <= 450; ++id) ids += std::to_string(id) + "/";
+    EXPECT_EQ(Command("0", {{"cRuleDelete", ids}}).Result(), "0");
+    EXPECT_EQ(writes.Count(), 1);
+    const Reply page = browser.Get(kPath);
+    EXPECT_EQ(page["NumOfRules"], "50");
+    EXPECT_EQ(page["RuleId"], "491&492&493&494&495&496&497&498&499&500&") << "the last page, of the rules that stay";
+    EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 33 0"));
 }
 
 TEST_F(DialPlan, DialNowAndBlockOutRulesHaveAPrefixAndALimit) {
