@@ -50,6 +50,9 @@ export async function requestText(address, pairs, options = {}) {
   return response.text();
 }
 
+/** Whether a reply is the log-in page's, or the empty answer to a fragment, that a browser without a session gets. */
+export const sessionEnded = (reply) => 'LoginStatus' in reply || 'InvalidFlag' in reply;
+
 export const request = async (address, pairs, options) => parseReply(await requestText(address, pairs, options));
 
 /** Without a value, removes the cookie. */

@@ -1,5 +1,5 @@
 // What every page does: show its values, save its forms, and say what came of it. See docs/pages.md.
-import { PATH, addressOf, newRequestNumber, parseReply, request, requestText, setCookie, valuesOf } from './device.js';
+import { PATH, addressOf, newRequestNumber, parseReply, request, requestText, sessionEnded, setCookie, valuesOf } from './device.js';
 import { checkFields, checkWhileTyping, fieldsOf, fieldsToPost, fillForm, isChanged, offerToRemove, pairOf, settle, valueOf } from './fields.js';
 import { $, $$, ask, busy, button, el, notify, showProgress, sleep, t, translate } from './ui.js';
 
@@ -56,8 +56,7 @@ const POLL = { 'X-Page-Poll': '1' };
  */
 async function withSession(send, keep = false) {
   const reply = await send();
-  const ended = 'LoginStatus' in reply || 'InvalidFlag' in reply;
-  return ended ? (await import('./session.js')).renew(send, keep, { hasUnsavedChanges, leave }) : reply;
+  return sessionEnded(reply) ? (await import('./session.js')).renew(send, keep, { hasUnsavedChanges, leave }) : reply;
 }
 
 const noAnswer = (error) => t('The door station did not answer ({0}).', error.message);

@@ -1,5 +1,5 @@
 // Logging in: on the log-in page, and in place over a page whose session has ended.
-import { addressOf, escapeText, request, setCookie } from './device.js';
+import { addressOf, escapeText, request, sessionEnded, setCookie } from './device.js';
 import { md5 } from './md5.js';
 import { busy, button, el, t } from './ui.js';
 
@@ -28,7 +28,7 @@ export async function renew(send, keep, { hasUnsavedChanges, leave }) {
     declined = !(await renewal);
     if (declined) return null;
     const reply = await send();
-    if (!('LoginStatus' in reply || 'InvalidFlag' in reply)) return reply;
+    if (!sessionEnded(reply)) return reply;
   }
 }
 
