@@ -170,8 +170,7 @@ void RequestRoad::LogIn() {
     rl_log_debug("%s, %d user keyId = 0x%x", __func__, __LINE__, account ? account->NameKey() : 0);
 
     m_params.operation = Operation::None;
-    if (!PassesGuard(
-            [&] { return account && account->IsEnabled() && account->HasPasswordDigest(m_cookies.password); })) {
+    if (!PassesGuard([&] { return WebAccount::LogIn(name, m_cookies.password).has_value(); })) {
         PutLoginValues();
         m_modelPath = m_viewPath = page_path::kLogin;
         return;

@@ -20,6 +20,13 @@ public:
     Address PasswordAddress() const { return m_name + 1; }
     bool IsEnabled() const;
 
+    // The account that `name` and `digest` log in to: the enabled account of that name, when `digest` is its
+    // password's. Always one digest check, against a stand-in when no account has that name, and as long as a wrong
+    // password of the first account takes, so that the time taken tells no names.
+    static std::optional<WebAccount> LogIn(std::string_view name, std::string_view digest);
+    // The same for a password change, which the account need not be enabled for.
+    static std::optional<WebAccount> WithPasswordDigest(std::string_view name, std::string_view digest);
+
     // `digest` is the password's MD5, as the log-in cookie carries it.
     bool HasPasswordDigest(std::string_view digest) const;
     bool HasPassword(std::string_view password) const;
@@ -31,6 +38,16 @@ public:
     // Whether a settings file ("SECTION KEY = value" a line, the last of a key counting) would give either account a
     // new password that is too short. A password that it leaves as stored is not new.
     static bool GivesShortPassword(std::string_view settingsFile);
+
+    // The second account may be switched on only once it has a password of its own: the first password is printed
+    // on the unit and known to whoever set it up. Whether switching it on, with `password` (as stored) for it, is
+    // refused.
+    static bool RefusesSecondAccount(bool enabled, std::string_view password);
+    // Whether a value stored as the second account's switch lets it in, as IsEnabled reads it.
+    static bool SwitchesOn(std::string_view value);
+    // Whether a settings file would leave the second account switched on with the first password. Only a file that
+    // sets either of the two is asked about.
+    static bool LeavesSecondAccountOpen(std::string_view settingsFile);
 
     // What to store for a new password: a salted hash of its digest. A stored plain password (a default, an imported
     // one) is accepted as well.

@@ -1,5 +1,7 @@
 #include "framework/sessions/session_manager.h"
 
+#include <algorithm>
+
 #include "framework/scoped_lock.h"
 #include "framework/security/digests.h"
 #include "platform/include/util/text.h"
@@ -58,10 +60,8 @@ CHttpSession* CHttpSessionManager::AddSession(bool keepForever, const WebAccount
     const Sha256Digest digest = Sha256(id);
     const ScopedLock lock(g_mutexForSess);
     if (m_entries.size() >= kMostSessions) {
-        auto idlest = m_entries.begin();
-        if (m_currentInUse && idlest == m_current) ++idlest;
         rl_log_info("session idle longest replaced");
-        Erase(idlest);
+        Erase(Replaced(account.NameKey()));
     }
     m_current = m_entries.insert(m_entries.end(), Entry{digest, account.NameKey(), CHttpSession(id, keepForever)});
     m_byDigest[digest] = m_current;
@@ -147,6 +147,19 @@ bool CHttpSessionManager::SetClock(time_t seconds) {
 CHttpSessionManager::Entries::iterator CHttpSessionManager::Find(const std::string& id) {
     const auto found = id.empty() ? m_byDigest.end() : m_byDigest.find(Sha256(id));
     return found != m_byDigest.end() ? found->second : m_entries.end();
+}
+
+CHttpSessionManager::Entries::iterator CHttpSessionManager::Replaced(int loggingIn) {
+    std::map<int, size_t> held;
+    for (const Entry& entry : m_entries) ++held[entry.account];
+    // On a tie the account that logs in gives up one of its own.
+    int most = loggingIn;
+    for (const auto& [account, count] : held) {
+        if (count > held[most]) most = account;
+    }
+    const auto inUse = [&](const Entry& entry) { return m_currentInUse && &entry == &*m_current; };
+    const auto found = std::ranges::find_if(m_entries, [&](const Entry& e) { return e.account == most && !inUse(e); });
+    return found != m_entries.end() ? found : std::ranges::find_if_not(m_entries, inUse);
 }
 
 void CHttpSessionManager::Touch(Entries::iterator entry) {

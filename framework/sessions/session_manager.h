@@ -24,7 +24,8 @@ extern "C" std::atomic<int> pcap_thread_status;
 // new password for it by any road, ends all of its sessions.
 class CHttpSessionManager {
 public:
-    // What the table holds at most. A log-in beyond it replaces the session that has been idle longest.
+    // What the table holds at most. A log-in beyond it replaces the session idle longest of the account that holds
+    // the most, so that one account's log-ins never take another's below half the table.
     static constexpr size_t kMostSessions = 256;
 
     static CHttpSessionManager* GetInstance();
@@ -76,6 +77,8 @@ private:
     CHttpSessionManager();
     // These are called under the lock.
     Entries::iterator Find(const std::string& id);
+    // The session that a log-in of the account beyond the limit replaces.
+    Entries::iterator Replaced(int loggingIn);
     void Touch(Entries::iterator entry);
     void Erase(Entries::iterator entry);
     // Ends the sessions of every account that has changed since the last call.

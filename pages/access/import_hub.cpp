@@ -25,7 +25,7 @@ constexpr auto kExportWait = std::chrono::seconds(11);
 constexpr auto kMarkerPause = std::chrono::milliseconds(100);
 constexpr std::array kContactExtensions = {".vcf", ".xml", ".vcard", ".csv"};
 
-enum ImportResult { kStored = 1, kWholeConfig = 2, kRefused = -2 };
+enum ImportResult { kStored = 1, kWholeConfig = 2, kRefused = -2, kOpensSecondAccount = -3 };
 enum RemovalResult { kRemoved = 1, kNoSuchImage = -1, kRemoveFailed = -2, kProfilesEmptied = 2, kEmptyingFailed = -3 };
 
 std::string ImagePath(int image) { return util::Format("/config/Door/Images/screensave%d.jpg", image); }
@@ -131,6 +131,7 @@ private:
         }
         if (kind == "Config" && util::HasExtension(fileName, ".cfg")) {
             if (WebAccount::GivesShortPassword(data)) return kRefused;
+            if (WebAccount::LeavesSecondAccountOpen(data)) return kOpensSecondAccount;
             const auto staged = StagedUpload::Named("config.cfg", data);
             std::array<char, CFG_IMPORT_REPORT_SIZE> reply{};
             const int result = staged ? cfg_import_config_to_local(staged.Path().c_str(), reply.data()) : -1;

@@ -46,7 +46,8 @@ constexpr PageItem kItems[] = {
 constexpr Address kMd5Digests[] = {{Section::Provisioning, 65}, {Section::Provisioning, 66}};
 
 constexpr int kProvisioningStarted = 101;
-constexpr int kNothingToShow = 6;  // the provisioning status at rest
+constexpr int kNothingToShow = 6;        // the provisioning status at rest
+constexpr int kOpensSecondAccount = -3;  // a settings file that would switch "user" on with the first password
 constexpr int kPollsBeforeGivingUp = 1200;
 constexpr const char* kTimedOutReason = "2;";
 
@@ -168,6 +169,8 @@ public:
             m_importResult = result == 0 ? 1 : -1;
         } else if (WebAccount::GivesShortPassword(data)) {
             m_importResult = -1;
+        } else if (WebAccount::LeavesSecondAccountOpen(data)) {
+            m_importResult = kOpensSecondAccount;
         } else {
             char report[CFG_IMPORT_REPORT_SIZE] = "";
             m_importResult = cfg_import_config_to_local(upload.Path().c_str(), report) == 0 ? 1 : -1;

@@ -46,11 +46,12 @@ public:
         // An unset value lets the second account in, so the page must not show it as switched off.
         values.Put("UserAccountStatus", WebAccount::Second().IsEnabled() ? "1" : "0");
         SetResultCodeOfPage("SetPwdStatus", m_passwordResult, values);
+        SetResultCodeOfPage("SetAccountStatus", m_accountResult, values);
         return CModelBase::GetCfgData(values);
     }
 
     int SetCfgData(std::string& body) override {
-        m_passwordResult = kNoChange;
+        m_passwordResult = m_accountResult = kNoChange;
         rl_log_debug("enter security model set cfg data");
 
         std::string userName;
@@ -66,6 +67,12 @@ public:
         };
         if (session != nullptr && std::ranges::any_of(pairs, isWrongIdleTime)) {
             rl_log_info("the idle time is no number of seconds from a minute to 30 days");
+            return result::kFailed;
+        }
+        if (OpensSecondAccount(body, account, rightPassword, session != nullptr)) {
+            rl_log_info("the second account is not switched on with the first password");
+            m_accountResult = kRefused;
+            if (PostedValue(body, "cNewPasswd")) m_passwordResult = kRefused;
             return result::kFailed;
         }
         ChangedSections changed;
@@ -115,7 +122,25 @@ public:
 private:
     static constexpr int kAllSessionsEnded = 1;
 
+    // Whether the post would leave the second account switched on with the first password: by switching it on, or by
+    // giving it the first password back while it is on. Only a logged-in browser switches accounts on and off.
+    static bool OpensSecondAccount(std::string_view body, const std::optional<WebAccount>& account, bool rightPassword,
+                                   bool loggedIn) {
+        const WebAccount second = WebAccount::Second();
+        const auto status = loggedIn ? PostedValue(body, "cUserAccountStatus") : std::nullopt;
+        auto password = PostedValue(body, "cNewPasswd");
+        // Only a password that the post would store counts.
+        if (password && (!rightPassword || !account || account->NameKey() != second.NameKey() ||
+                         !WebAccount::IsLongEnough(*password) || account->HasPassword(*password))) {
+            password.reset();
+        }
+        if (!status && !password) return false;
+        const bool on = status ? WebAccount::SwitchesOn(*status) : second.IsEnabled();
+        return WebAccount::RefusesSecondAccount(on, password ? *password : ReadSetting(second.PasswordAddress()));
+    }
+
     PageResult m_passwordResult{kNoChange};
+    PageResult m_accountResult{kNoChange};  // of the last post that switched the second account on or off
     std::string m_sessionUser;
     std::string m_sessionUserType;
     PerSession<std::string> m_changedUser;  // of the last password post, until a page has shown it

@@ -12,6 +12,8 @@ enum { CFG_VALUE_SIZE = 512 };  // with the terminating zero
 int cfg_get_string(int section, int key, char* buffer, int size, const char* fallback);
 // `fallback` when there is no value, or an empty one.
 int cfg_get_int(int section, int key, int fallback);
+// As cfg_get_string, for the value that a factory reset returns to: the firmware's default, or this unit's own.
+int cfg_get_default_string(int section, int key, char* buffer, int size, const char* fallback);
 
 // Every process sees the new value at once, but only cfg_save makes it outlast a boot. 0, or -1. A device status that
 // forbids an upgrade refuses the change to "upgrading", and is the result.

@@ -92,6 +92,12 @@ inline std::string ReadSetting(Address address, const char* fallback = "") {
     return result == 0 ? text : fallback;
 }
 
+inline std::string ReadDefault(Address address) {
+    char text[CFG_VALUE_SIZE];
+    const int result = cfg_get_default_string(static_cast<int>(address.section), address.key, text, sizeof text, "");
+    return result == 0 ? text : "";
+}
+
 inline int ReadNumber(Address address, int fallback = 0) {
     return cfg_get_int(static_cast<int>(address.section), address.key, fallback);
 }

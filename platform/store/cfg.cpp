@@ -23,6 +23,14 @@ int cfg_get_string(int section, int key, char* buffer, int size, const char* fal
     return found || store::live::IsUp() ? 0 : -1;
 }
 
+int cfg_get_default_string(int section, int key, char* buffer, int size, const char* fallback) {
+    if (size <= 0) return -1;
+    const store::Settings defaults = store::Defaults();
+    const auto found = defaults.find({static_cast<Section>(section), key});
+    util::CopyText({buffer, static_cast<size_t>(size)}, found != defaults.end() ? found->second : fallback);
+    return 0;
+}
+
 int cfg_get_int(int section, int key, int fallback) {
     char text[CFG_VALUE_SIZE];
     const bool found = store::live::Get({static_cast<Section>(section), key}, text);

@@ -3,6 +3,7 @@
 #include "platform/include/devctrl.h"
 #include "platform/include/rl.h"
 #include "platform/include/util/files.h"
+#include "platform/include/util/settings_file.h"
 #include "platform/include/util/text.h"
 #include "platform/runtime/folders.h"
 #include "platform/store/backup.h"
@@ -42,20 +43,10 @@ void TakeFromEnvironment(Settings& settings, Address address, const char* name) 
 }  // namespace
 
 std::optional<Settings> ParseSettings(std::string_view text) {
+    const auto lines = util::ParseSettingsFile(text);
+    if (!lines) return std::nullopt;
     Settings settings;
-    for (const std::string_view rawLine : util::Split(text, '\n')) {
-        const std::string_view line = util::Trim(rawLine);
-        if (line.empty() || line.starts_with('#')) continue;
-
-        const size_t equals = line.find('=');
-        std::vector<std::string_view> words = util::Split(line.substr(0, equals), ' ');
-        std::erase(words, "");
-        if (equals == std::string_view::npos || words.size() < 2) return std::nullopt;
-        const auto section = util::ParseInt(words[0]);
-        const auto key = util::ParseInt(words[1]);
-        if (!section || !key) return std::nullopt;
-        settings[{static_cast<Section>(*section), *key}] = util::Trim(line.substr(equals + 1));
-    }
+    for (const auto& [section, key, value] : *lines) settings[{static_cast<Section>(section), key}] = value;
     return settings;
 }
 

@@ -7,8 +7,8 @@
 
 namespace store {
 
-// Reads lines of "SECTION KEY Name = value", where the name is only for the reader; "#" starts a comment line. Nothing
-// when a line is neither.
+// A settings file (util::ParseSettingsFile), the last of a key counting, its values as written. Nothing when a line is
+// no setting.
 std::optional<Settings> ParseSettings(std::string_view text);
 
 // The firmware's defaults, and over them this unit's own (its first password, its MAC address).

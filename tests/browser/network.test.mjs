@@ -123,6 +123,21 @@ browserTest('the idle time is taken from a minute to 30 days, at its field and b
   assert.equal(device.get(26, 388), '2592000');
 });
 
+browserTest('"user" is switched on only once it has a password of its own', async ({ page, device }) => {
+  await page.open(PAGES.security);
+  const form = page.locator('form[data-settings]');
+  await page.field('UserAccountStatus').check();
+  assert.match(await page.save(form), /still has the door station's first password\. Give "user" a password of its own first/);
+  await page.shot('network-security-user-first-password');
+  assert.equal(device.get(26, 1329), '0');
+
+  device.ctl('set', 26, 328, 'its own secret');
+  await page.open(PAGES.security);
+  await page.field('UserAccountStatus').check();
+  assert.equal(await page.save(form), 'Saved.');
+  assert.equal(device.get(26, 1329), '1');
+});
+
 browserTest('the clock is set by hand without losing the session', async ({ page, device }) => {
   await page.open(PAGES.phoneTL);
   await page.field('TimeZoneName').selectOption('Asia/Kolkata');

@@ -84,3 +84,35 @@ TEST_F(Sessions, ALogInBeyondTheLimitReplacesTheSessionIdleLongest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A flood of log-ins of one account gives up that account's own sessions, however idle another's are.
+TEST_F(Sessions, OneAccountsLogInsNeverEndAnothersSession) {
+    constexpr size_t kHalf = CHttpSessionManager::kMostSessions / 2;
+    WriteSetting(setting::kSecondWebAccount + 1, "its own secret");
+    WriteNumber(setting::kSecondWebAccountEnabled, 1);
+    const auto logIn = [](const std::string& user) {
+        Browser browser;
+        EXPECT_FALSE(browser.LogIn(user, user == "user" ? "its own secret" : Browser::kFirstPassword).IsLoginPage());
+        return browser;
+    };
+    std::vector<Browser> admins{browser};  // the idlest of all from here on
+    while (admins.size() < kHalf) admins.push_back(logIn("admin"));
+    std::vector<Browser> users;
+    while (users.size() < kHalf) users.push_back(logIn("user"));
+
+    // Full, and both hold as many: the account that logs in gives up one of its own.
+    users.push_back(logIn("user"));
+    EXPECT_TRUE(users[0].Get("id=1").IsLoginPage());
+    EXPECT_FALSE(users[1].Get("id=1").IsLoginPage());
+    for (int i = 0; i < 300; ++i) logIn("user");
+    for (Browser& admin : admins) ASSERT_FALSE(admin.Get("id=1").IsLoginPage());
+
+    // Every session of "user" is idler now than those of "admin", and still an admin's log-in ends one of its own.
+    admins.push_back(logIn("admin"));
+    EXPECT_TRUE(admins[0].Get("id=1").IsLoginPage());
+    EXPECT_FALSE(admins[1].Get("id=1").IsLoginPage());
+}
+
+}  // namespace

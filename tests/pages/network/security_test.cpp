@@ -84,7 +84,7 @@ TEST_F(SecurityPage, AnAccountSwitchedOffOrGivenANewPasswordLosesItsSessions) {
     Browser user = session("user", Browser::kFirstPassword);
     EXPECT_EQ(browser.Post(kPath, {{"cUserAccountStatus", "0"}}).Result(), "0");
     EXPECT_TRUE(user.Get(kPath).IsLoginPage()) << "switched off";
-    EXPECT_EQ(browser.Post(kPath, {{"cUserAccountStatus", "1"}}).Result(), "0");
+    WriteNumber(setting::kSecondWebAccountEnabled, 1);
     EXPECT_TRUE(user.Get(kPath).IsLoginPage()) << "switching it on again brings back no session";
 
     user = session("user", Browser::kFirstPassword);
@@ -219,6 +219,7 @@ TEST_F(SecurityPage, TheSettingsAreStoredAndTheTimeOutAppliedAtOnce) {
         EXPECT_EQ(SavedSetting(setting::kSessionTimeOut), posted);
         EXPECT_EQ(CHttpSessionManager::GetInstance()->GetMaxInactiveInterval(), applied);
     }
+    WriteSetting(kUserPassword, "its own");
     browser.Post(kPath, {{"cUserAccountStatus", "1"}, {"cSystemPassword", "sys-secret-4321"}, {"cNewPasswd", "x"}});
     EXPECT_EQ(SavedSetting(setting::kSecondWebAccountEnabled), "1");
     EXPECT_EQ(SavedSetting({Section::Door, 25}), "sys-secret-4321") << "other processes read it as it is";
@@ -265,6 +266,80 @@ TEST_F(SecurityPage, WithoutALoginOnlyThePasswordChanges) {
     EXPECT_EQ(ReadSetting({Section::Door, 25}), "");
     EXPECT_FALSE(stranger.LogIn("admin", "fresh secret").IsLoginPage());
     EXPECT_TRUE(browser.Get(kPath).IsLoginPage()) << "the account's sessions end";
+}
+
+}  // namespace
+
+namespace {
+
+// The first password is printed for whoever sets the unit up, and stays the second account's until it gets its own.
+TEST_F(SecurityPage, TheSecondAccountIsSwitchedOnOnlyWithAPasswordOfItsOwn) {
+    for (const char* on : {"1", ""}) {
+        EXPECT_EQ(browser.Post(kPath, {{"cUserAccountStatus", on}, {"cSessionTimeOutValue", "600"}}).Result(), "-1");
+        EXPECT_EQ(browser.Get(kPath)["SetAccountStatus"], "-1");
+        EXPECT_EQ(ReadSetting(setting::kSecondWebAccountEnabled), "0");
+        EXPECT_EQ(ReadSetting(setting::kSessionTimeOut), "14400") << "nothing of the post";
+    }
+    WriteSetting(kUserPassword, WebAccount::HashPassword(Browser::kFirstPassword));
+    EXPECT_EQ(browser.Post(kPath, {{"cUserAccountStatus", "1"}}).Result(), "-1") << "nor stored as a hash";
+    EXPECT_EQ(browser.Post(kPath, {{"cUserAccountStatus", "0"}}).Result(), "0");
+
+    // Given one of its own in the same post, or before.
+    const auto ownAndOn = Change("user", Browser::kFirstPassword, "its own secret");
+    std::vector<Pair> pairs = ownAndOn;
+    pairs.push_back({"cUserAccountStatus", "1"});
+    EXPECT_EQ(browser.Post(kPath, pairs).Result(), "0");
+    EXPECT_EQ(browser.Get(kPath)["SetAccountStatus"], "0");
+    EXPECT_EQ(ReadSetting(setting::kSecondWebAccountEnabled), "1");
+    EXPECT_TRUE(Browser().LogIn("user", Browser::kFirstPassword).IsLoginPage());
+    Browser user;
+    EXPECT_FALSE(user.LogIn("user", "its own secret").IsLoginPage());
+
+    // Nor does it get the first password back while it is on, from the page or from the log-in page.
+    const auto back = Change("user", "its own secret", Browser::kFirstPassword);
+    EXPECT_EQ(browser.Post(kPath, back).Result(), "-1");
+    EXPECT_EQ(browser.Get(kPath)["SetPwdStatus"], "-1");
+    Browser stranger;
+    stranger.address = "192.0.2.99";
+    EXPECT_EQ(stranger.Post(kPath, back, "ModifyPwd").Result(), "-1");
+    EXPECT_FALSE(Browser().LogIn("user", "its own secret").IsLoginPage());
+    EXPECT_FALSE(user.Get(kPath).IsLoginPage());
+}
+
+// On both pages that take a settings file. Only a file that sets the switch or the password is asked about.
+TEST_F(SecurityPage, ASettingsFileSwitchesTheSecondAccountOnOnlyWithAPasswordOfItsOwn) {
+    const struct {
+        const char* before;  // the second account's password; its switch is on for those with "on"
+        bool on;
+        const char* file;
+        const char* result;
+    } kCases[] = {
+        {Browser::kFirstPassword, false, "26 1329 = 1\n", "-3"},
+        {Browser::kFirstPassword, false, "26 1329 =\n51 257 = 10.0.0.8\n", "-3"},
+        {Browser::kFirstPassword, false, "26 328 = first-password\n26 1329 = 1\n", "-3"},
+        {"its own", true, "26 328 = first-password\n", "-3"},
+        {"its own", true, "26 328 = first\\-password\n", "-3"},  // the same once unescaped
+        {Browser::kFirstPassword, false, "26 1329 = 1\n26 328 = its own, given\n", "1"},
+        {"its own", false, "26 1329 = 1\n", "1"},
+        {Browser::kFirstPassword, false, "26 1329 = 0\n26 328 = first-password\n", "1"},
+        {Browser::kFirstPassword, true, "51 257 = 10.0.0.8\n", "1"},  // sets neither
+    };
+    for (const bool provisioning : {false, true}) {
+        for (const auto& [before, on, file, result] : kCases) {
+            SCOPED_TRACE(testing::Message() << provisioning << " " << file);
+            WriteSetting(kUserPassword, before);
+            WriteNumber(setting::kSecondWebAccountEnabled, on ? 1 : 0);
+            WriteSetting({Section::Door, 257}, "");
+            browser.LogIn();
+            const Reply reply = provisioning ? browser.Upload("id=6&id=2", "ConfigFile", "setup.cfg", file)
+                                             : browser.Upload("id=130&id=23", "Config", "one.cfg", file);
+            EXPECT_EQ(reply.Result(), result);
+            if (std::string_view(result) == "1") continue;
+            EXPECT_EQ(ReadSetting(kUserPassword), before);
+            EXPECT_EQ(ReadNumber(setting::kSecondWebAccountEnabled), on ? 1 : 0);
+            EXPECT_EQ(ReadSetting({Section::Door, 257}), "") << "nothing of it";
+        }
+    }
 }
 
 }  // namespace
