@@ -57,7 +57,7 @@ std::string URLdecode(std::string_view text, bool plusIsSpace) {
         unsigned char byte = 0;
         const char* digits = text.data() + i + 1;
         if (text[i] == '%' && i + 2 < text.size() && std::from_chars(digits, digits + 2, byte, 16).ptr == digits + 2) {
-            decoded += byte < 32 || byte == 127 ? '_' : static_cast<char>(byte);
+            decoded += static_cast<char>(byte);
             i += 2;
         } else {
             decoded += text[i] == '+' && plusIsSpace ? ' ' : text[i];
