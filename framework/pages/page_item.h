@@ -6,9 +6,10 @@
 
 struct Item {
     static constexpr unsigned WriteOnly = 1 << 0;  // stored when posted, never shown
-    static constexpr unsigned Secret = WriteOnly;  // the same, because it is a password, a key or a PIN
     static constexpr unsigned Base64 = 1 << 1;     // posted as "cName" in Base64, stored decoded
     static constexpr unsigned Escaped = 1 << 2;    // shown in the page escape scheme
+    // Write-only because it is a password, a key or a PIN, which no export shows either: see setting::IsSecret.
+    static constexpr unsigned Secret = WriteOnly | 1 << 3;
 };
 
 // What a setting may hold, checked on the save road before anything of a post is stored: never more than the store's

@@ -79,8 +79,8 @@ bool WebAccount::GivesShortPassword(std::string_view settingsFile) {
         }
     }
     for (size_t i = 0; i < std::size(accounts); ++i) {
-        if (given[i] && *given[i] != ReadSetting(accounts[i].PasswordAddress()) && !IsLongEnough(*given[i]))
-            return true;
+        const bool keeps = !given[i] || given[i]->empty() || *given[i] == ReadSetting(accounts[i].PasswordAddress());
+        if (!keeps && !IsLongEnough(*given[i])) return true;
     }
     return false;
 }

@@ -29,7 +29,8 @@ public:
     static bool IsLongEnough(std::string_view password);
 
     // Whether a settings file ("SECTION KEY = value" a line, the last of a key counting) would give either account a
-    // new password that is too short. A password that it leaves as stored is not new.
+    // new password that is too short. A password that it leaves as stored is not new, nor is an empty one, which the
+    // import passes over as it does every empty secret of a provisioning template.
     static bool GivesShortPassword(std::string_view settingsFile);
 
     // What to store for a new password: a salted hash of its digest. A stored plain password (a default, an imported
