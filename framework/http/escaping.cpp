@@ -84,7 +84,8 @@ std::string EscapeHtml(std::string_view text) {
 std::string DecodeBase64(const std::string& text) {
     int length = 0;
     const util::Owned<char, free> decoded(base64Decode(text.c_str(), &length, 1));
-    return decoded ? decoded.get() : "";
+    // All of it, a zero byte too, so that the checks of what is stored see what would be stored.
+    return decoded ? std::string(decoded.get(), static_cast<size_t>(length)) : "";
 }
 
 }  // namespace fcgiCom

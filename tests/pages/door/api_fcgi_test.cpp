@@ -18,7 +18,8 @@ TEST_F(ApiFcgiPage, PasswordIsDecodedOnceAndNeverShownOrLogged) {
 // The rules of a setting hold for what is stored, which is the decoded text.
 TEST_F(ApiFcgiPage, ThePasswordIsCheckedAsItIsStored) {
     WriteSetting({Section::Door, 328}, "old");
-    for (const std::string& refused : {std::string("a\nb\tc"), std::string("a\r\nb"), std::string(512, 'p')}) {
+    for (const std::string& refused :
+         {std::string("a\nb\tc"), std::string("a\r\nb"), std::string("a\0b", 3), std::string(512, 'p')}) {
         EXPECT_EQ(browser.Post(kPath, {{"cPassword", Base64(refused)}}).Result(), "-1") << refused;
     }
     EXPECT_EQ(ReadSetting({Section::Door, 328}), "old");
