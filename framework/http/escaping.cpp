@@ -57,7 +57,7 @@ std::string URLdecode(std::string_view text, bool plusIsSpace) {
         unsigned char byte = 0;
         const char* digits = text.data() + i + 1;
         if (text[i] == '%' && i + 2 < text.size() && std::from_chars(digits, digits + 2, byte, 16).ptr == digits + 2) {
-            decoded += byte < 32 || byte == 127 ? '_' : static_cast<char>(byte);
+            decoded += static_cast<char>(byte);
             i += 2;
         } else {
             decoded += text[i] == '+' && plusIsSpace ? ' ' : text[i];
@@ -84,7 +84,8 @@ std::string EscapeHtml(std::string_view text) {
 std::string DecodeBase64(const std::string& text) {
     int length = 0;
     const util::Owned<char, free> decoded(base64Decode(text.c_str(), &length, 1));
-    return decoded ? decoded.get() : "";
+    // All of it, a zero byte too, so that the checks of what is stored see what would be stored.
+    return decoded ? std::string(decoded.get(), static_cast<size_t>(length)) : "";
 }
 
 }  // namespace fcgiCom

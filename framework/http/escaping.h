@@ -12,7 +12,8 @@ std::string TransForShow(std::string_view text);
 // Decodes up to the first backtick that starts no code, and keeps the rest as it is.
 std::string ReplaceSelfTrans(std::string_view text);
 
-// An escaped control character becomes "_"; a "%" without two hexadecimal digits stays.
+// Every escaped byte comes back as it was, a control character too, so that the checks of what it is for can refuse
+// it; a "%" without two hexadecimal digits stays.
 std::string URLdecode(std::string_view text, bool plusIsSpace);
 
 // For text between tags.

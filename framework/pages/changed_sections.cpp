@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/http/escaping.h"
 #include "framework/pages/network_checks.h"
 #include "platform/include/rl.h"
-#include "platform/include/util/text.h"
 
 namespace {
 
-constexpr Address kApiPassword{Section::Door, 328};
 constexpr Address kMacAesKey{Section::Provisioning, 33};
 
 }  // namespace
@@ -29,10 +26,12 @@ int fcgiCom::GetCfgData(Address address, std::string& value) {
 }
 
 int fcgiCom::SetCfgData(Address address, const std::string& value) {
-    char text[CFG_VALUE_SIZE];
-    util::CopyText(text, address == kApiPassword ? DecodeBase64(value) : value);
     const int section = static_cast<int>(address.section);
-    const int result = cfg_set_string(section, address.key, text);
+    if (value.size() >= CFG_VALUE_SIZE) {
+        rl_log_info("fcgiCommon %s, %x, %x: the value is longer than the store holds", __func__, section, address.key);
+        return -1;
+    }
+    const int result = cfg_set_string(section, address.key, value.c_str());
     if (address != setting::kCommonAesKey && address != kMacAesKey) {
         rl_log_debug("fcgiCommon %s, %x, %x", __func__, section, address.key);
     }

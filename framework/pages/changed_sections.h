@@ -14,8 +14,8 @@ namespace fcgiCom {
 // The store's result, 0 on success. On failure `value` is "".
 int GetCfgData(Address address, std::string& value);
 
-// Stores at most 511 bytes, and neither saves nor broadcasts: pages go through ChangedSections. The API password
-// arrives in Base64 whichever page posts it, and is decoded here.
+// Stores the value as it is, and neither saves nor broadcasts: pages go through ChangedSections. A value longer than
+// the store holds (511 bytes) is not stored at all: -1.
 int SetCfgData(Address address, const std::string& value);
 
 }  // namespace fcgiCom

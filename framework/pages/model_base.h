@@ -51,6 +51,9 @@ public:
     // 0 when the posted value may be stored. Only StoreChecked and CheckCfgDataComplete ask.
     virtual int CheckDataFormat(const std::string& name, const std::string& value);
 
+    // The page's table.
+    std::span<const PageItem> Table() const { return m_items; }
+
     // The upload road: hands the request's file to SaveUploadFile.
     int UploadFile(CHttpRequest& request, const std::string& kind);
     // The firmware road: streams the request's file to the upgrader, and waits for its answer. 0 when one came.

@@ -90,11 +90,26 @@ bool IsNumberIn(std::string_view text, int lowest, int highest) {
     return number >= lowest && number <= highest;
 }
 
+// A resolver takes a name of at most 253 characters, in labels of at most 63.
+constexpr size_t kMaxHostName = 253;
+constexpr size_t kMaxLabel = 63;
+
+// The name or address, without the port that may follow it.
+std::string_view WithoutPort(std::string_view text) {
+    if (text.starts_with('[')) return text.substr(0, text.find(']'));
+    const size_t colon = text.find(':');
+    return colon != std::string_view::npos && colon == text.rfind(':') ? text.substr(0, colon) : text;
+}
+
 bool IsHost(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) {
+    const bool characters = std::ranges::all_of(text, [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
                std::string_view("_.-:[]").find(c) != std::string_view::npos;
     });
+    const std::string_view name = WithoutPort(text);
+    return characters && name.size() <= kMaxHostName &&
+           std::ranges::all_of(util::Split(name, '.'),
+                               [](std::string_view label) { return label.size() <= kMaxLabel; });
 }
 
 bool IsUrl(std::string_view text) {
@@ -111,6 +126,7 @@ bool IsUrl(std::string_view text) {
 }  // namespace
 
 bool IsOfKind(Kind kind, std::string_view value) {
+    if (value.size() >= CFG_VALUE_SIZE) return false;
     if (kind == Kind::Lines) {
         return std::ranges::none_of(value, [](char c) { return IsControl(c) && c != '\r' && c != '\n' && c != '\t'; });
     }

@@ -32,8 +32,8 @@ bool IsRtpRangeInOrder(const std::vector<Pair>& pairs);
 
 }  // namespace fcgiCom
 
-// Whether a setting of that kind may hold the value. Only Lines may hold a control character, and then only a line
-// break or a tab.
+// Whether a setting of that kind may hold the value: at most 511 bytes, the most that the store holds. Only Lines may
+// hold a control character, and then only a line break or a tab.
 bool IsOfKind(Kind kind, std::string_view value);
 
 // The address without its colons.

@@ -107,11 +107,11 @@ bool WebAccount::GivesShortPassword(std::string_view settingsFile) {
     const auto given = GivenBy(settingsFile);
     if (!given) return false;  // and no import takes it
     for (const WebAccount& account : {First(), Second()}) {
+        // An empty one keeps the stored password, as a template's write-only values do.
         const auto password = given->find(account.PasswordAddress());
-        if (password != given->end() && password->second != ReadSetting(account.PasswordAddress()) &&
-            !IsLongEnough(password->second)) {
-            return true;
-        }
+        const bool keeps = password == given->end() || password->second.empty() ||
+                           password->second == ReadSetting(account.PasswordAddress());
+        if (!keeps && !IsLongEnough(password->second)) return true;
     }
     return false;
 }
@@ -131,8 +131,9 @@ bool WebAccount::LeavesSecondAccountOpen(std::string_view settingsFile) {
     const auto password = given->find(Second().PasswordAddress());
     if (enabled == given->end() && password == given->end()) return false;
     const bool on = enabled != given->end() ? SwitchesOn(enabled->second) : Second().IsEnabled();
-    return RefusesSecondAccount(on,
-                                password != given->end() ? password->second : ReadSetting(Second().PasswordAddress()));
+    // An empty password keeps the stored one.
+    const bool givesPassword = password != given->end() && !password->second.empty();
+    return RefusesSecondAccount(on, givesPassword ? password->second : ReadSetting(Second().PasswordAddress()));
 }
 
 std::string WebAccount::HashPassword(std::string_view password) {

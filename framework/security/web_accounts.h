@@ -36,7 +36,8 @@ public:
     static bool IsLongEnough(std::string_view password);
 
     // Whether a settings file ("SECTION KEY = value" a line, the last of a key counting) would give either account a
-    // new password that is too short. A password that it leaves as stored is not new.
+    // new password that is too short. A password that it leaves as stored is not new, nor is an empty one, which the
+    // import passes over as it does every empty secret of a provisioning template.
     static bool GivesShortPassword(std::string_view settingsFile);
 
     // The second account may be switched on only once it has a password of its own: the first password is printed

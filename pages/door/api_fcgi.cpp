@@ -12,8 +12,7 @@ constexpr PageItem kItems[] = {
     {"IP_03", {Section::Door, 332}},
     {"IP_04", {Section::Door, 333}},
     {"IP_05", {Section::Door, 334}},
-    // Posted in Base64 and decoded by the store's writer, which does so for this address whatever page posts it.
-    {"Password", {Section::Door, 328}, Item::Secret},
+    {"Password", {Section::Door, 328}, Item::Secret | Item::Base64},
 };
 
 class CApiFcgiModel : public CModelBase {

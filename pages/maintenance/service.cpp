@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/messages/msg_action.h"
+#include "framework/pages/network_checks.h"
 #include "framework/pages/page.h"
 #include "framework/shell/common_data.h"
 #include "framework/shell/shell_exec.h"
@@ -26,7 +27,6 @@ constexpr PageItem kInternalItems[] = {
 
 // The display's contrast lives in the persistent environment, which the display reads as it starts.
 constexpr const char* kContrast = "LCDCONTRAST";
-constexpr size_t kContrastLength = 511;
 
 // A host name or an address, so that it can never change the command it is put into.
 bool IsPingDestination(std::string_view destination) {
@@ -49,13 +49,21 @@ public:
 
     int SetCfgData(std::string& body) override {
         rl_log_debug("enter Hidden model set cfg data at line=%d", __LINE__);
+        const std::vector<Pair> pairs = PostedPairs(body);
+        // Kept whole, as one line, like a setting: nothing of the post is taken otherwise.
+        const auto unfit = [](const Pair& pair) {
+            return pair.name == "cContrast" && !IsOfKind(Kind::Line, pair.value);
+        };
+        if (std::ranges::any_of(pairs, unfit)) {
+            rl_log_info("the LCD contrast is refused");
+            return result::kFailed;
+        }
         bool reboot = false;
-        for (const auto& [name, value] : PostedPairs(body)) {
+        for (const auto& [name, value] : pairs) {
             reboot = reboot || name == kNeedReboot;
             if (name != "cContrast") continue;
-            const std::string contrast = value.substr(0, kContrastLength);
-            devctrl_set_value_to_env(kContrast, contrast.c_str());
-            rl_log_debug("M8Q->Hidden Page:Set current LCD contrast = %s successfully!", contrast.c_str());
+            devctrl_set_value_to_env(kContrast, value.c_str());
+            rl_log_debug("M8Q->Hidden Page:Set current LCD contrast = %s successfully!", value.c_str());
         }
         const int saved = SetCfgDataComplete(reboot ? kNeedReboot : "CHiddenModel", body);
         return reboot ? result::kNeedsReboot : saved;

@@ -70,6 +70,30 @@ constexpr Address kFactoryResetFlag{Section::Door, 13};  // not 0 from a reset u
 
 constexpr Address kDialNowRules{Section::Features, 194};  // the name of the dial-now rule file: see cfg_dialplan.h
 
+// The passwords, keys and PINs, which no page shows and no provisioning template carries: those of the pages' items
+// marked Item::Secret, the web accounts' passwords, the system password, and those of the BroadSoft entries.
+constexpr bool IsSecret(Address address) {
+    constexpr Address kSecrets[] = {
+        {Section::Account0, 6},     {Section::Account0, 81}, {Section::Account1, 6},      {Section::Account1, 81},
+        {Section::Provisioning, 3}, kCommonAesKey,           {Section::Provisioning, 33}, {Section::Network, 17},
+        {Section::Network, 66},     {Section::Network, 154}, {Section::Ldap, 6},          kFirstWebAccount + 1,
+        kSecondWebAccount + 1,      {Section::Device, 1282}, {Section::Tr069, 18},        {Section::Tr069, 24},
+        {Section::Door, 25},        {Section::Door, 52},     {Section::Door, 59},         {Section::Door, 93},
+        {Section::Door, 98},        {Section::Door, 178},    {Section::Door, 255},        {Section::Door, 261},
+        {Section::Door, 328},       {Section::Onvif, 2},
+    };
+    // A BroadSoft entry takes 16 keys, of which the fifth is its password.
+    constexpr int kBroadSoftEntryKeys = 16;
+    constexpr int kBroadSoftPassword = 4;
+    const bool broadSoft =
+        address.section == Section::BroadSoftDirectory || address.section == Section::BroadSoftCallLog;
+    if (broadSoft && address.key >= 0 && address.key % kBroadSoftEntryKeys == kBroadSoftPassword) return true;
+    for (const Address secret : kSecrets) {
+        if (secret == address) return true;
+    }
+    return false;
+}
+
 }  // namespace setting
 
 // Any other number means Free too.

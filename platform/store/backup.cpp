@@ -208,6 +208,9 @@ int cfg_import_config_to_local(const char* path, char* report) {
         return -1;
     }
     for (auto& [address, value] : *settings) value = util::UnescapeLine(value);
+    // A template carries its secrets empty, and taking it in again keeps them.
+    std::erase_if(*settings,
+                  [](const auto& setting) { return setting.second.empty() && setting::IsSecret(setting.first); });
     if (const auto dialNow = settings->find(setting::kDialNowRules);
         dialNow != settings->end() && !IsDialNowFileName(dialNow->second)) {
         say("the dial-now rule file's name is refused");
@@ -230,7 +233,8 @@ int export_autop_profile() {
     std::string text = "# SECTION KEY = value\n";
     for (const auto& [address, value] : store::live::All()) {
         if (!store::IsDurable(address)) continue;
-        text += util::Format("%d %d = ", static_cast<int>(address.section), address.key) + store::Escape(value) + "\n";
+        const std::string shown = setting::IsSecret(address) ? "" : store::Escape(value);
+        text += util::Format("%d %d = ", static_cast<int>(address.section), address.key) + shown + "\n";
     }
     return util::WriteFile(store::kTemplateFile, text) ? 0 : -1;
 }

@@ -185,8 +185,8 @@ std::vector<std::string> ListFolder(const std::string& path) {
 }
 
 bool IsPlainFileName(std::string_view name) {
-    constexpr std::string_view kForbidden("/\0", 2);
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(kForbidden) == std::string_view::npos;
+    const auto forbidden = [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    return !name.empty() && name != "." && name != ".." && std::ranges::none_of(name, forbidden);
 }
 
 bool HasExtension(std::string_view name, std::string_view extension) {

@@ -125,6 +125,11 @@ const unlabelledFields = () => [...document.querySelectorAll('input:not([type=hi
   .filter((field) => !field.ariaLabel && ![...field.labels].some((label) => label.textContent.trim()))
   .map((field) => field.outerHTML);
 
+/** The text fields of settings that take more than the store holds, which the device would refuse only on saving. */
+const unboundedFields = () => [...document.querySelectorAll('form[data-settings] :is(input, textarea)')]
+  .filter((field) => ['text', 'password', 'email', 'url', 'search', 'tel', 'textarea'].includes(field.type) && !(field.maxLength > 0 && field.maxLength <= 511))
+  .map((field) => field.name);
+
 const scriptAndStyleBytes = () => performance.getEntriesByType('resource')
   .filter(({ name }) => /\.(js|css)(\?|$)/.test(name)).reduce((sum, { decodedBodySize }) => sum + decodedBodySize, 0);
 
@@ -226,6 +231,7 @@ async function resize(page, width, height) {
 async function checkLooks(page, path) {
   const name = `page-${path.replaceAll('id=', '').replace('&', '-')}`;
   assert.deepEqual(await page.evaluate(unlabelledFields), []);
+  assert.deepEqual(await page.evaluate(unboundedFields), [], 'without a maxlength');
   if (await page.locator('form[data-settings]').count()) assert.ok((await page.evaluate(scriptAndStyleBytes)) <= MAX_SCRIPT_AND_STYLE, 'too much script');
   await resize(page, 375, 700);
   if (process.env.SCREENSHOTS) await page.shot(`${name}-phone`);

@@ -50,17 +50,21 @@ browserTest('a form checks, posts only what changed, and shows it again', async 
 
   await page.field('LiftFloorUrl').fill(AWKWARD);
   await page.field('ServerPort').fill('70000');
+  await page.field('ServerIP').fill(`lift.${'a'.repeat(64)}:80`);
   await page.button('Save').click();
   await page.locator('[name=ServerPort] + .error').waitFor();
+  await page.locator('[name=ServerIP] + .error').waitFor();
   await page.shot('lift');
   await page.setViewportSize({ width: 375, height: 700 });
   await page.emulateMedia({ colorScheme: 'dark' });
   await page.shot('lift-phone');
 
   await page.field('ServerPort').fill('8080');
+  await page.field('ServerIP').fill(`lift.${'a'.repeat(63)}:80`);
   device.ctl('set', 51, 260, 'set meanwhile');
   assert.equal(await page.save(), 'Saved.');
-  assert.deepEqual([263, 258, 261, 21, 260].map((key) => device.get(51, key)), [AWKWARD, '8080', 'kept', '9', 'set meanwhile']);
+  assert.deepEqual([263, 258, 261, 21, 260, 257].map((key) => device.get(51, key)),
+    [AWKWARD, '8080', 'kept', '9', 'set meanwhile', `lift.${'a'.repeat(63)}:80`]);
 
   await page.field('LiftPassword').fill('pä ss+/');
   await page.save();

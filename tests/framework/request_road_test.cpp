@@ -121,12 +121,12 @@ TEST_F(RequestRoad, AFailedSaveIsReportedAndUndone) {
 TEST_F(RequestRoad, AFormIsDecodedOnceAndWhole) {
     for (size_t padding = 10200; padding < 10220; ++padding) {
         browser.PostBody(kPath,
-                         "x=" + std::string(padding, 'x') + "&stray&cDoor=%41%2541+%0A%4&cDoor&Operation=Submit");
-        ASSERT_EQ(ReadSetting(kDoor), "A%41+_%4") << padding;
+                         "x=" + std::string(padding, 'x') + "&stray&cDoor=%41%2541+%7E%4&cDoor&Operation=Submit");
+        ASSERT_EQ(ReadSetting(kDoor), "A%41+~%4") << padding;
         WriteSetting(kDoor, "");
     }
-    browser.Post(kPath, {{"cDoor", std::string(600, 'y')}});
-    EXPECT_EQ(ReadSetting(kDoor), std::string(511, 'y'));
+    EXPECT_EQ(browser.Post(kPath, {{"cDoor", std::string(600, 'y')}}).Result(), "-1");
+    EXPECT_EQ(ReadSetting(kDoor), "");
 
     const std::string body = "Operation=Submit&cDevice=stored&x=";
     EXPECT_THAT(browser.PostBody(kPath, body + std::string(1 << 20, 'x')).text, HasSubstr("Status: 413"));

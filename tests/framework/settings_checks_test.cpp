@@ -10,6 +10,13 @@ struct Case {
     bool taken;
 };
 
+// A host name of that length, in labels of 59 characters.
+std::string Labels(size_t length) {
+    std::string name(length, 'a');
+    for (size_t dot = 59; dot < length; dot += 60) name[dot] = '.';
+    return name;
+}
+
 TEST(SettingKinds, EachTakesWhatItsFieldTakes) {
     const Case cases[] = {
         {Kind::Line, "Front door, 2nd floor: `quoted` & more", true},
@@ -38,6 +45,13 @@ TEST(SettingKinds, EachTakesWhatItsFieldTakes) {
         {Kind::Host, "a;reboot", false},
         {Kind::Host, "$(id)", false},
         {Kind::Host, "a/b", false},
+        {Kind::Host, std::string(63, 'a') + "." + std::string(63, 'b') + ".example", true},
+        {Kind::Host, std::string(64, 'a') + ".example", false},
+        {Kind::Host, "door." + std::string(64, 'a'), false},
+        {Kind::Host, "door." + std::string(64, 'a') + ":5060", false},
+        {Kind::Host, Labels(253) + ":5060", true},
+        {Kind::Host, Labels(254), false},
+        {Kind::Host, "[2001:db8::1]:5060", true},
         {Kind::Url, "https://acs.example:7547/cwmp?x=1 2", true},
         {Kind::Url, "acs.example", false},
         {Kind::Url, "://acs.example", false},
@@ -71,6 +85,11 @@ TEST(SettingKinds, EachTakesWhatItsFieldTakes) {
         {Kind::VlanId, "4095", false},
         {Kind::Priority, "7", true},
         {Kind::Priority, "8", false},
+        // No more than the store holds, whatever the kind.
+        {Kind::Line, std::string(511, 'x'), true},
+        {Kind::Line, std::string(512, 'x'), false},
+        {Kind::Lines, std::string(512, '\n'), false},
+        {Kind::Url, "http://" + std::string(505, 'x'), false},
     };
     for (const auto& [kind, value, taken] : cases) {
         EXPECT_EQ(IsOfKind(kind, value), taken) << static_cast<int>(kind) << " '" << value << "'";
@@ -107,6 +126,28 @@ TEST_F(SaveRoad, AControlCharacterInAOneLineSettingRefusesTheWholePost) {
     EXPECT_EQ(SavedSetting(kDoor), "new");
 }
 
+// As a browser sends them: percent-encoded, and longer than the store holds. None of it is stored cut or changed.
+TEST_F(SaveRoad, WhatTheSettingCannotHoldAsPostedRefusesThePost) {
+    WriteSetting(kDoor, "old");
+    const struct {
+        const char* what;
+        std::string body;
+    } refused[] = {
+        {"a tab", "cDoor=x%09y"},  {"a line break", "cDoor=x%0D%0Ay"}, {"an escape", "cDoor=x%1By"},
+        {"a zero", "cDoor=x%00y"}, {"a delete", "cDoor=x%7F"},         {"600 bytes", "cDoor=" + std::string(600, 'y')},
+    };
+    for (const auto& [what, body] : refused) {
+        EXPECT_EQ(browser.PostBody(kPath, "Operation=Submit&cDevice=new&" + body).Result(), "-1") << what;
+    }
+    EXPECT_EQ(ReadSetting(kDoor), "old");
+    EXPECT_EQ(ReadSetting(kDevice), "");
+
+    EXPECT_EQ(browser.PostBody(kPath, "Operation=Submit&cLines=a%09b%0D%0Ac").Result(), "0");
+    EXPECT_EQ(SavedSetting(kLines), "a\tb\r\nc");
+    EXPECT_EQ(browser.PostBody(kPath, "Operation=Submit&cDoor=" + std::string(511, 'y')).Result(), "0");
+    EXPECT_EQ(SavedSetting(kDoor), std::string(511, 'y'));
+}
+
 TEST_F(SaveRoad, ASettingOfSeveralLinesKeepsThem) {
     const std::string text = "Someone rang.\r\n\tFront door\nBye";
     EXPECT_EQ(browser.Post(kPath, {{"cLines", text}}).Result(), "0");
@@ -128,6 +169,12 @@ TEST_F(SaveRoad, AValueThatAPageComposesIsCheckedWhenItIsSet) {
     EXPECT_EQ(ReadSetting(kLines), "");
     EXPECT_EQ(SavedSetting(kDoor), "");
     EXPECT_THAT(bus.Take(), IsEmpty());
+
+    // Nor does the store's writer cut what it is handed.
+    EXPECT_EQ(fcgiCom::SetCfgData(kDoor, std::string(512, 'x')), -1);
+    EXPECT_EQ(ReadSetting(kDoor), "old");
+    EXPECT_EQ(fcgiCom::SetCfgData(kDoor, std::string(511, 'x')), 0);
+    EXPECT_EQ(ReadSetting(kDoor), std::string(511, 'x'));
 }
 
 }  // namespace

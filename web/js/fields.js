@@ -5,9 +5,15 @@ import { $, $$, button, el, t } from './ui.js';
 
 const MAX_BYTES = 511;
 const OCTET = '(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)';
+/** A name of 253 characters at most, in labels of 63 at most; a port after it does not count. */
+const isHostName = (text) => {
+  const parts = text.split(':');
+  const name = text.startsWith('[') ? text.slice(0, text.indexOf(']')) : parts.length === 2 ? parts[0] : text;
+  return /^[\w.:[\]-]+$/.test(text) && name.length <= 253 && name.split('.').every((label) => label.length <= 63);
+};
 const CHECKS = {
   ipv4: [new RegExp(`^(${OCTET}\\.){3}${OCTET}$`), 'Enter an IP address such as 192.168.1.20.'],
-  host: [/^[\w.:[\]-]+$/, 'Enter a host name or an IP address.'],
+  host: [{ test: isHostName }, 'Enter a host name or an IP address.'],
   url: [/^[a-z][a-z\d+.-]*:\/\/\S/i, 'Enter a whole URL, such as http://192.168.1.20/path.'],
   digits: [/^\d+$/, 'Use digits only.'],
 };

@@ -49,7 +49,8 @@ bool Remove(const std::string& path);
 // The names in a folder, sorted; none when it cannot be read.
 std::vector<std::string> ListFolder(const std::string& path);
 
-// Whether `name` can only name an entry directly inside a folder.
+// Whether `name` can only name an entry directly inside a folder, and holds no control character, so that a list of
+// names, one a line, keeps it whole.
 bool IsPlainFileName(std::string_view name);
 
 // Whether the text from the last "." of `name` is `extension` (".xml"), ignoring case.

@@ -1,5 +1,8 @@
 #include "framework/messages/msg_action.h"
+#include "framework/pages/model_base.h"
+#include "framework/servlets/servlet_trees.h"
 #include "platform/include/filecrypto.h"
+#include "platform/include/util/xml.h"
 #include "platform/store/backup.h"
 #include "tests/support/web_test.h"
 
@@ -204,6 +207,59 @@ TEST_F(ProvisioningPage, AnImportIsAllOrNothing) {
     EXPECT_EQ(ReadSetting({Section::Device, 161}), "1");
     EXPECT_EQ(browser.Upload(kPath, "ConfigFile", "setup.cfg", "16 1 = other\nno line\n").Result(), "-1");
     EXPECT_EQ(ReadSetting(kUrl), "http://new\nline");
+}
+
+// The addresses of the items that the pages of the servlet tree mark as secrets.
+void AddSecretItems(const pugi::xml_node& node, const std::string& path, std::set<Address>& secrets) {
+    for (const pugi::xml_node& servlet : node.children("servlet")) {
+        const std::string here = (path.empty() ? "id=" : path + "&id=") + servlet.attribute("id").value();
+        AddSecretItems(servlet, here, secrets);
+        const auto* model = servlet.attribute("createfunction") ? FindModel<CModelBase>(here) : nullptr;
+        for (const PageItem& item : model != nullptr ? model->Table() : std::span<const PageItem>()) {
+            if (item.Is(Item::Secret) && item.address) secrets.insert(*item.address);
+        }
+    }
+}
+
+// What no page shows, a provisioning server is not handed either; and the template, taken in again, keeps it.
+TEST_F(ProvisioningPage, TheTemplateCarriesNoSecret) {
+    pugi::xml_document models;
+    std::set<Address> secrets = {
+        setting::kFirstWebAccount + 1,
+        setting::kSecondWebAccount + 1,
+        {Section::Door, 25},  // system
+        {Section::Account0, 81},
+        {Section::Account1, 81},  // shown masked
+        {Section::BroadSoftDirectory, 16 * 5 + 4},
+        {Section::BroadSoftCallLog, 4},
+    };
+    AddSecretItems(util::ParseXml(models, *util::ReadFile("/app/resources/www/models.xml"), "models"), "", secrets);
+    ASSERT_GT(secrets.size(), 25U);
+    const Address kAdminPassword = setting::kFirstWebAccount + 1;
+    const std::string digest = ReadSetting(kAdminPassword);
+    ASSERT_FALSE(digest.empty());
+    for (const Address secret : secrets) {
+        EXPECT_TRUE(setting::IsSecret(secret)) << static_cast<int>(secret.section) << " " << secret.key;
+        if (secret.section != Section::Device || secret.key == 1282) WriteSetting(secret, "sesame");  // not a log-in
+    }
+    WriteSetting(kUrl, "http://template");
+    const std::string link = Export("divExportAutopTemplate");
+    ASSERT_EQ(link, "/download/autop_config_template.cfg");
+    const std::string text = *util::ReadFile(Downloaded(link));
+    EXPECT_THAT(text, Not(::testing::AnyOf(HasSubstr("sesame"), HasSubstr(digest))));
+    EXPECT_THAT(text, HasSubstr("\n51 178 = \n"));
+    EXPECT_THAT(text, HasSubstr("\n26 325 = \n"));
+    EXPECT_THAT(text, HasSubstr("\n26 324 = admin\n"));
+
+    WriteSetting({Section::Door, 178}, "changed");
+    WriteSetting(kUrl, "changed");
+    EXPECT_EQ(browser.Upload(kPath, "ConfigFile", "autop.cfg", text).Result(), "1");
+    EXPECT_EQ(SavedSetting(kUrl), "http://template");
+    EXPECT_EQ(ReadSetting({Section::Door, 178}), "changed");
+    EXPECT_EQ(ReadSetting(kAdminPassword), digest);
+    // A file that gives a secret does set it.
+    EXPECT_EQ(browser.Upload(kPath, "ConfigFile", "autop.cfg", "51 178 = 2468\n").Result(), "1");
+    EXPECT_EQ(SavedSetting({Section::Door, 178}), "2468");
 }
 
 TEST_F(ProvisioningPage, TheTemplateCanBeImportedAgain) {

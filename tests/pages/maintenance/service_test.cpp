@@ -29,6 +29,15 @@ TEST_F(ServicePages, AudioVolumesAndTheContrast) {
     EXPECT_EQ(Contrast(), "55");
     EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 26 0"));
 
+    // What the environment would not keep as it was posted.
+    for (const std::string& refused : {std::string(512, '5'), std::string("5\n6")}) {
+        EXPECT_EQ(browser.Post(kAudio, {{"cHeadsetRecMidVol", "8"}, {"cContrast", refused}}).Result(), "-1");
+    }
+    EXPECT_EQ(browser.PostBody(kAudio, "Operation=Submit&cContrast=5%0A6").Result(), "-1");
+    EXPECT_EQ(Contrast(), "55");
+    EXPECT_EQ(ReadSetting({Section::Device, 293}), "9");
+    EXPECT_THAT(bus.Take(), IsEmpty());
+
     EXPECT_EQ(browser.Post(kAudio, {{"cHandSetToneMidVol", "3"}, {"NeedReboot", "1"}}).Result(), "100");
     EXPECT_EQ(SavedSetting({Section::Device, 309}), "3");
     EXPECT_THAT(bus.Take(), IsEmpty());

@@ -186,6 +186,15 @@ TEST_F(DialPlan, RenamingTheDialNowFileCarriesItsNameOver) {
     EXPECT_TRUE(util::Exists(std::string(kDialRuleFolder) + "Office.xml"));
     EXPECT_EQ(util::ReadFile(kDialReplaceFile)->find("Office"), std::string::npos);
     EXPECT_FALSE(util::Exists(kBlockOutFile));
+
+    // The journal keeps a name a line, so a name of several lines would leave one that no boot can finish.
+    FileWrites journal("/config/Phone/General/DialNowRename");
+    for (const char* names : {"Office.xml/New\nName.xml", "Office.xml/New\r\nName.xml", "Office.xml/Tab\t.xml"}) {
+        EXPECT_EQ(browser.Post(kPath, {{"cRenameModule", names}}).Result(), "-1") << names;
+    }
+    EXPECT_EQ(browser.PostBody(kPath, "Operation=Submit&cRenameModule=Office.xml/New%0AName.xml").Result(), "-1");
+    EXPECT_EQ(journal.Count(), 0);
+    EXPECT_EQ(SavedSetting({Section::Features, 194}), "Office.xml");
 }
 
 TEST_F(DialPlan, OnlyTheDialNowFileIsRenamed) {
