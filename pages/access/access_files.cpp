@@ -2,6 +2,7 @@
 
 #include "framework/pages/page.h"
 #include "framework/uploads/files.h"
+#include "platform/include/cfg.h"
 #include "platform/include/filecrypto.h"
 #include "platform/include/util/files.h"
 
@@ -35,22 +36,76 @@ int DecryptedCopy(const std::string& input, const std::string& output) {
     return result;
 }
 
-std::string ExportList(int (*exportTo)(const char* path), const std::string& fileName, const std::string& packName) {
-    const util::Scratch work = util::Scratch::Folder();
-    const std::string file = work / fileName;
-    return work && exportTo(file.c_str()) == 0 ? ExportPacked(file, packName) : NoExport(packName);
-}
+namespace {
 
-std::optional<StagedUpload> StagedImport(const std::string& kind, const std::string& fileName, std::string_view data,
-                                         std::string_view wantedKind, std::string_view stagedName) {
-    if (kind != wantedKind || !util::HasExtension(fileName, ".xml")) {
+// An upload of the list's kind, staged in a folder of its own, for the store to read from there. None, and logged,
+// when the kind is another or the upload cannot be written.
+std::optional<StagedUpload> Staged(const ListFile& list, const std::string& fileName, std::string_view data,
+                                   const std::string& kind) {
+    if (kind != list.kind || !util::HasExtension(fileName, ".xml")) {
         rl_log_err("%s Upload Command invalid", "SaveUploadFile");
         return std::nullopt;
     }
-    auto upload = StagedUpload::Named(stagedName, data);
+    auto upload = StagedUpload::Named(list.fileName, data);
     if (upload) return upload;
     rl_log_err("%s SaveUpToTmp Failed", "SaveUploadFile");
     return std::nullopt;
+}
+
+}  // namespace
+
+int ImportListFile(const ListFile& list, const std::string& fileName, std::string_view data, const std::string& kind) {
+    const ImportResults& results = list.results;
+    const auto upload = Staged(list, fileName, data, kind);
+    const util::Scratch work = util::Scratch::Folder();
+    if (!upload || !work) return results.failed;
+    std::string path = upload->Path();
+    if (list.mayBeEncrypted) {
+        const std::string plain = work / list.fileName;
+        if (const int decrypted = DecryptedCopy(path, plain); decrypted != 0) {
+            rl_log_err("%s, the %s file cannot be decrypted", "SaveUploadFile", list.kind);
+            return decrypted == kNoAesKey ? results.noKey : results.failed;
+        }
+        path = plain;
+    }
+    const int imported = list.import(path.c_str());
+    if (imported == list.listFull) return results.full;
+    if (imported < 0) {
+        rl_log_err("%s, the %s file is invalid", "SaveUploadFile", list.kind);
+        return results.failed;
+    }
+    if (list.told) TellPhone(*list.told);
+    return results.imported;
+}
+
+std::string ExportList(const ListFile& list) {
+    const util::Scratch work = util::Scratch::Folder();
+    const std::string file = work / list.fileName;
+    return work && list.exportTo(file.c_str()) == 0 ? ExportPacked(file, list.packName) : NoExport(list.packName);
+}
+
+int CListFileModel::GetCfgData(PageValueMap& values) {
+    SetResultCodeOfPage(m_list.resultKey, m_importResult, values);
+    return CModelBase::GetCfgData(values);
+}
+
+int CListFileModel::GetDivCfgData(PageValueMap& values, const std::string& divName) {
+    if (divName == m_list.exportDiv) values.Put(m_list.exportKey, ExportList(m_list));
+    return result::kOk;
+}
+
+int CListFileModel::SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) {
+    m_importResult = ImportListFile(m_list, fileName, data, kind);
+    return m_importResult;
+}
+
+int SaveListChanges(ChangedSections& changed, bool listChanged, Message told) {
+    const bool written = cfg_end_list_changes() == 0;
+    if (!written) changed.Note(-1);
+    const int result = changed.Save();
+    if (listChanged && written) TellPhone(told);
+    changed.Broadcast();
+    return result;
 }
 
 std::string ShownName(std::string_view name) {

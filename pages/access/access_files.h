@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/pages/lists.h"
+#include "framework/pages/page.h"
 #include "framework/uploads/files.h"
 #include "platform/include/records/access.h"
 
@@ -16,15 +17,56 @@ constexpr int kNoAesKey = -3;
 // encrypted file is removed either way.
 int DecryptedCopy(const std::string& input, const std::string& output);
 
-// Has the store export a list into a scratch file of that name, and packs it into the download folder. The link, or
-// "" on failure.
-std::string ExportList(int (*exportTo)(const char* path), const std::string& fileName, const std::string& packName);
+// What a page's import of its list file gives, in the page's own codes.
+struct ImportResults {
+    int imported, failed, full, noKey;
+};
 
-// An upload of the page's kind (an ".xml" file, in any case), staged in a folder of its own under `stagedName`, for the
-// store to read from there: a file that the store refuses leaves the list as it was. None, and logged, when the kind is
-// another or the upload cannot be written.
-std::optional<StagedUpload> StagedImport(const std::string& kind, const std::string& fileName, std::string_view data,
-                                         std::string_view wantedKind, std::string_view stagedName);
+// A list that its page merges an uploaded file into, and exports for download.
+struct ListFile {
+    const char* kind;      // of the upload, whose file ends in ".xml" in any case
+    const char* fileName;  // of the file, also in the exported archive
+    // The store's merge of a file: below 0, or `listFull`, when it refuses the file, and then the list is as it was.
+    int (*import)(const char* path);
+    int listFull;  // the store's refusal of a file that would take the list past its end
+    int (*exportTo)(const char* path);
+    const char* packName;   // of the exported archive
+    const char* exportDiv;  // the fragment that exports, and its key
+    const char* exportKey;
+    const char* resultKey;  // under which the page shows an import's result, once
+    ImportResults results;
+    bool mayBeEncrypted = false;                 // with the AES key of the users and cards pages
+    std::optional<Message> told = std::nullopt;  // what the phone hears of an import
+};
+
+// Merges an upload into the list, when it is of the list's kind. The result is one of `list.results`.
+int ImportListFile(const ListFile& list, const std::string& fileName, std::string_view data, const std::string& kind);
+
+// Has the store export a list into a scratch file of its name, and packs it into the download folder. The link, or ""
+// on failure.
+std::string ExportList(const ListFile& list);
+
+// The model of a page whose list comes from a file and goes to one.
+class CListFileModel : public CModelBase {
+public:
+    CListFileModel(int pageNumber, const ListFile& list, std::span<const PageItem> items = {})
+        : CModelBase(pageNumber, items), m_list(list) {}
+
+    // The result of the browser's last import, once.
+    int GetCfgData(PageValueMap& values) override;
+    // The export.
+    int GetDivCfgData(PageValueMap& values, const std::string& divName) override;
+    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override;
+
+private:
+    const ListFile& m_list;
+    PageResult m_importResult;
+};
+
+// Ends the held list changes of a post, then saves and broadcasts its settings. The phone hears `told` when the post
+// changed the list and the list was written: after the settings are saved, and also when they could not be, since
+// what is in force is the list as written.
+int SaveListChanges(ChangedSections& changed, bool listChanged, Message told);
 
 // A name as the key lists show it: with every "'" as "&apos;".
 std::string ShownName(std::string_view name);

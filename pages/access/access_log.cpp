@@ -23,7 +23,7 @@ public:
     }
 
     int SetCfgData(std::string& body) override {
-        int result = result::kOk;
+        ChangedSections changed;
         bool deleted = false;
         // However many entries a post deletes, the history is written once.
         cfg_begin_list_changes();
@@ -31,19 +31,16 @@ public:
             if (name == "cCurPage") {
                 m_pager->TurnTo(util::ToInt(value));
             } else if (name == "cDoorLogDelete") {
-                for (const int id : PostedIds(value)) result = cfg_del_ic_history(id) != 0 ? result::kFailed : result;
-                if (cfg_sort_ic_history() != 0) result = result::kFailed;
+                for (const int id : PostedIds(value)) changed.Note(cfg_del_ic_history(id));
+                changed.Note(cfg_sort_ic_history());
                 deleted = true;
             } else if (name == "cDeleteAll") {
-                if (cfg_clear_ic_history() != 0) result = result::kFailed;
+                changed.Note(cfg_clear_ic_history());
                 m_pager->TurnTo(0);
                 deleted = true;
             }
         }
-        if (cfg_end_list_changes() != 0) result = result::kFailed;
-        // Once the phone can read it.
-        if (deleted) TellPhone(Message::AccessLogChanged);
-        return result;
+        return SaveListChanges(changed, deleted, Message::AccessLogChanged);
     }
 
     int GetDivCfgData(PageValueMap& values, const std::string& divName) override {

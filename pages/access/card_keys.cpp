@@ -1,7 +1,4 @@
 // The RF and IC card keys that belong to no user, and the settings of the card reader.
-#include "framework/pages/lists.h"
-#include "framework/pages/page.h"
-#include "framework/uploads/files.h"
 #include "pages/access/access_files.h"
 #include "platform/include/cfg_access.h"
 
@@ -23,20 +20,32 @@ constexpr PageItem kItems[] = {
 
 constexpr int kKeysPerPage = 10;
 
-enum ImportResult { kImported = 1, kImportFailed = -2, kNoKey = -5 };
+constexpr ListFile kCardKeys{
+    .kind = "RFkey",
+    .fileName = "ICKey.xml",
+    .import = cfg_import_ic_doorkey_xml,
+    .listFull = CFG_KEY_LIST_FULL,
+    .exportTo = cfg_export_ic_doorkey_xml,
+    .packName = "RFkey.tgz",
+    .exportDiv = "divExportRFKey",
+    .exportKey = "ExportRFKey_Div",
+    .resultKey = "ImportRFRes",
+    .results = {.imported = 1, .failed = -2, .full = -2, .noKey = -5},
+    .mayBeEncrypted = true,
+    .told = Message::CardKeysChanged,
+};
 
-class CCardSettingModel : public CModelBase {
+class CCardSettingModel : public CListFileModel {
 public:
-    CCardSettingModel() : CModelBase(24, kItems), m_pager(Pager(kKeysPerPage)) {}
+    CCardSettingModel() : CListFileModel(24, kCardKeys, kItems), m_pager(Pager(kKeysPerPage)) {}
 
     int GetCfgData(PageValueMap& values) override {
         values.Put("CardSearchWord", *m_searchWord);
         // The users page follows the admin card; this page's flag is never raised.
         values.Put("AdminCardActivated", 0);
-        SetResultCodeOfPage("ImportRFRes", m_importResult, values);
         GetHiddenCardData(values);
         GetHiddenScheduleList(values);
-        return CModelBase::GetCfgData(values);
+        return CListFileModel::GetCfgData(values);
     }
 
     int SetCfgData(std::string& body) override {
@@ -63,44 +72,16 @@ public:
                 Store(name, value, changed);
             }
         }
-        changed.Note(cfg_end_list_changes());
-        // Once the phone can read them.
-        if (keysChanged) TellPhone(Message::CardKeysChanged);
-        return changed.SaveAndBroadcast();
+        return SaveListChanges(changed, keysChanged, Message::CardKeysChanged);
     }
 
     int GetDivCfgData(PageValueMap& values, const std::string& divName) override {
         // No card reader hands this page its cards: the users page learns them.
         if (divName == "divObtainRF") values.Put("ObtainRF_Div", "");
-        if (divName == "divExportRFKey") {
-            values.Put("ExportRFKey_Div", ExportList(cfg_export_ic_doorkey_xml, "ICKey.xml", "RFkey.tgz"));
-        }
-        return result::kOk;
-    }
-
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        m_importResult = Import(fileName, data, kind);
-        return m_importResult;
+        return CListFileModel::GetDivCfgData(values, divName);
     }
 
 private:
-    static int Import(const std::string& fileName, const std::string& data, const std::string& kind) {
-        const auto upload = StagedImport(kind, fileName, data, "RFkey", "tmpICKey.xml");
-        const util::Scratch work = util::Scratch::Folder();
-        if (!upload || !work) return kImportFailed;
-        const std::string plain = work / "tmpDecICKey.xml";
-        if (const int decrypted = DecryptedCopy(upload->Path(), plain); decrypted != 0) {
-            rl_log_err("%s, ICKey file cannot be decrypted", "SaveUploadFile");
-            return decrypted == kNoAesKey ? kNoKey : kImportFailed;
-        }
-        if (cfg_import_ic_doorkey_xml(plain.c_str()) < 0) {
-            rl_log_err("%s, ICKey file is invalid", "SaveUploadFile");
-            return kImportFailed;
-        }
-        TellPhone(Message::CardKeysChanged);
-        return kImported;
-    }
-
     void GetHiddenCardData(PageValueMap& values) {
         const bool sorted = cfg_sort_ic_doorkey() == 0;
         const StoreList keys(sorted ? cfg_get_ic_doorkey_list() : nullptr, cfg_destory_doorkey_list);
@@ -143,7 +124,6 @@ private:
     }
 
     PerSession<Pager> m_pager;  // of each browser
-    PageResult m_importResult;
     PerSession<std::string> m_searchWord;
 };
 

@@ -1,7 +1,4 @@
 // The private PIN keys: door codes that belong to no user, and the public and admin codes.
-#include "framework/pages/lists.h"
-#include "framework/pages/page.h"
-#include "framework/uploads/files.h"
 #include "pages/access/access_files.h"
 #include "platform/include/cfg_access.h"
 
@@ -16,16 +13,27 @@ constexpr PageItem kItems[] = {
 
 constexpr int kKeysPerPage = 10;
 
-enum ImportResult { kImported = 1, kImportFailed = -2 };
+constexpr ListFile kPinKeys{
+    .kind = "PrivateKey",
+    .fileName = "PrivateKey.xml",
+    .import = cfg_import_private_doorkey_xml,
+    .listFull = CFG_KEY_LIST_FULL,
+    .exportTo = cfg_export_private_doorkey_xml,
+    .packName = "PWDkey.tgz",
+    .exportDiv = "divExportPKey",
+    .exportKey = "ExportPKey_Div",
+    .resultKey = "ImportPKey",
+    .results = {.imported = 1, .failed = -2, .full = -2, .noKey = -2},
+    .told = Message::PrivateKeysChanged,
+};
 
-class CPasswordModel : public CModelBase {
+class CPasswordModel : public CListFileModel {
 public:
-    CPasswordModel() : CModelBase(27, kItems), m_pager(Pager(kKeysPerPage)) {}
+    CPasswordModel() : CListFileModel(27, kPinKeys, kItems), m_pager(Pager(kKeysPerPage)) {}
 
     int GetCfgData(PageValueMap& values) override {
-        SetResultCodeOfPage("ImportPKey", m_importResult, values);
         GetHiddenPwdData(values);
-        return CModelBase::GetCfgData(values);
+        return CListFileModel::GetCfgData(values);
     }
 
     int SetCfgData(std::string& body) override {
@@ -47,37 +55,10 @@ public:
                 Store(name, value, changed);
             }
         }
-        changed.Note(cfg_end_list_changes());
-        // Once the phone can read them.
-        if (keysChanged) TellPhone(Message::PrivateKeysChanged);
-        return changed.SaveAndBroadcast();
-    }
-
-    int GetDivCfgData(PageValueMap& values, const std::string& divName) override {
-        if (divName == "divExportPKey") {
-            values.Put("ExportPKey_Div", ExportList(cfg_export_private_doorkey_xml, "PrivateKey.xml", "PWDkey.tgz"));
-        }
-        return result::kOk;
-    }
-
-    // The file is imported from where it was staged, so that one the store refuses leaves the keys as they were.
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        m_importResult = Import(fileName, data, kind);
-        return m_importResult;
+        return SaveListChanges(changed, keysChanged, Message::PrivateKeysChanged);
     }
 
 private:
-    static int Import(const std::string& fileName, const std::string& data, const std::string& kind) {
-        const auto upload = StagedImport(kind, fileName, data, "PrivateKey", "PrivateKey.xml");
-        if (!upload) return kImportFailed;
-        if (cfg_import_private_doorkey_xml(upload->Path().c_str()) < 0) {
-            rl_log_err("%s, PKey file is invalid", "SaveUploadFile");
-            return kImportFailed;
-        }
-        TellPhone(Message::PrivateKeysChanged);
-        return kImported;
-    }
-
     void GetHiddenPwdData(PageValueMap& values) {
         const StoreList keys(cfg_get_private_doorkey_list(), cfg_destory_doorkey_list);
         const std::vector<const DOOR_KEY_T*> table = keys.Table(CFG_MAX_DOOR_KEYS);
@@ -98,7 +79,6 @@ private:
     }
 
     PerSession<Pager> m_pager;  // of each browser
-    PageResult m_importResult;
 };
 
 using CPasswordView = PlainView<27, "pwdSetting">;

@@ -1,7 +1,4 @@
 // The access schedules: the dates, weekdays and hours at which users, keys and relays apply.
-#include "framework/pages/lists.h"
-#include "framework/pages/page.h"
-#include "framework/uploads/files.h"
 #include "pages/access/access_files.h"
 #include "platform/include/cfg_access.h"
 
@@ -10,32 +7,48 @@ namespace {
 constexpr int kSchedulesPerPage = 10;
 constexpr int kAnySource = -2;
 
-enum ImportResult { kImported = 1, kImportFailed = -1, kFull = -2 };
+constexpr ListFile kSchedules{
+    .kind = "ScheduleFile",
+    .fileName = "Schedule.xml",
+    .import = cfg_import_schedule_xml,
+    .listFull = CFG_LIST_FULL,
+    .exportTo = cfg_export_schedule_xml,
+    .packName = "UserSchedule.tgz",
+    .exportDiv = "divExportSchedule",
+    .exportKey = "ExportSchedule_Div",
+    .resultKey = "ImportSchedule",
+    .results = {.imported = 1, .failed = -1, .full = -2, .noKey = -1},
+};
 
-class CCardScheduleModel : public CModelBase {
+class CCardScheduleModel : public CListFileModel {
 public:
-    CCardScheduleModel() : CModelBase(30), m_pager(Pager(kSchedulesPerPage)) {}
+    CCardScheduleModel() : CListFileModel(30, kSchedules), m_pager(Pager(kSchedulesPerPage)) {}
 
     int GetCfgData(PageValueMap& values) override {
-        SetResultCodeOfPage("ImportSchedule", m_importResult, values);
         GetHiddenScheduleData(values);
-        return CModelBase::GetCfgData(values);
+        return CListFileModel::GetCfgData(values);
     }
 
     int SetCfgData(std::string& body) override {
         int result = result::kOk;
+        // The phone hears of a deletion that was stored.
+        const auto deleted = [&result](int stored) {
+            if (stored == 0) {
+                TellPhone(Message::SchedulesDeleted);
+            } else {
+                result = result::kFailed;
+            }
+        };
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "cCurPage") {
                 m_pager->TurnTo(util::ToInt(value));
             } else if (name == "cScheduleDeleteID") {
                 // Any number of ids, in one step.
                 const std::vector<int> ids = PostedIds(value);
-                if (cfg_del_schedules(ids.data(), static_cast<int>(ids.size())) != 0) result = result::kFailed;
+                deleted(cfg_del_schedules(ids.data(), static_cast<int>(ids.size())));
                 m_source = kAnySource;
-                TellPhone(Message::SchedulesDeleted);
             } else if (name == "cScheduleDeleteAll") {
-                if (cfg_clear_schedule(CFG_ALL_SOURCES) != 0) result = result::kFailed;
-                TellPhone(Message::SchedulesDeleted);
+                deleted(cfg_clear_schedule(CFG_ALL_SOURCES));
                 m_pager->TurnTo(0);
                 m_source = kAnySource;
             } else if (name == "cScheduleSourceSearch") {
@@ -45,30 +58,7 @@ public:
         return result;
     }
 
-    int GetDivCfgData(PageValueMap& values, const std::string& divName) override {
-        if (divName == "divExportSchedule") {
-            values.Put("ExportSchedule_Div", ExportList(cfg_export_schedule_xml, "Schedule.xml", "UserSchedule.tgz"));
-        }
-        return result::kOk;
-    }
-
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        m_importResult = Import(fileName, data, kind);
-        return m_importResult;
-    }
-
 private:
-    static int Import(const std::string& fileName, const std::string& data, const std::string& kind) {
-        const auto upload = StagedImport(kind, fileName, data, "ScheduleFile", "tmpSchedule.xml");
-        if (!upload) return kImportFailed;
-        rl_log_err("%s-%d: start import schedule", "CardScheduleModel", __LINE__);
-        switch (cfg_import_schedule_xml(upload->Path().c_str())) {
-            case 0: return kImported;
-            case CFG_LIST_FULL: return kFull;
-            default: rl_log_err("%s,import schedule file failed", "SaveUploadFile"); return kImportFailed;
-        }
-    }
-
     void GetHiddenScheduleData(PageValueMap& values) {
         const StoreList schedules(cfg_get_schedule_list_by_source(m_source), cfg_destroy_schedule_list);
         if (schedules.Empty()) rl_log_err("%s-%d schedule_header is null", __func__, __LINE__);
@@ -88,7 +78,6 @@ private:
     }
 
     PerSession<Pager> m_pager;  // of each browser
-    PageResult m_importResult;
     PerSession<int> m_source{kAnySource};
 };
 

@@ -46,7 +46,9 @@ enum ImportResult {
     kUsersFull = -2,
     kNoKey = -3,
     kNothingToImport = -4,
-    kSchedulesFull = -5
+    kSchedulesFull = -5,
+    kPinsInUse = -6,
+    kCardsInUse = -7
 };
 
 // A user as posted, for the store:
@@ -375,9 +377,12 @@ private:
             if (result != 0)
                 rl_log_err("%s-%d: import %s failed, %s = %d", "UserModel", __LINE__, what, resultName, result);
         }
-        if (results[1] == CFG_LIST_FULL) return kUsersFull;
-        if (results[0] == CFG_LIST_FULL) return kSchedulesFull;
-        return kImportFailed;
+        switch (results[1]) {
+            case CFG_LIST_FULL: return kUsersFull;
+            case CFG_PIN_IN_USE: return kPinsInUse;
+            case CFG_CARD_IN_USE: return kCardsInUse;
+            default: return results[0] == CFG_LIST_FULL ? kSchedulesFull : kImportFailed;
+        }
     }
 
     // Has the reader learn a card, and waits about two seconds for it.

@@ -42,6 +42,9 @@ public:
     int SetCfgData(std::string& body) override {
         rl_log_debug("phone call log enter set cfg data");
         bool deleted = false;
+        bool failed = false;
+        // Other processes hear of a deletion that was stored.
+        const auto deleting = [&](int stored) { (stored == 0 ? deleted : failed) = true; };
         for (const auto& [name, value] : PostedPairs(body)) {
             if (name == "cCurPage") {
                 // A page before the first has no calls to show.
@@ -49,12 +52,11 @@ public:
             } else if (name == "cCurGroup") {
                 if (const int kind = util::ToInt(value); kind >= 0 && kind < kKinds) m_curType = kind;
             } else if (name == "cLogDelete") {
-                deleted = true;
                 rl_log_debug("delete log type=%d", *m_curType);
                 if (value == "PageAllLogs") {
-                    cfg_del_all_history(m_curType);
+                    deleting(cfg_del_all_history(m_curType));
                 } else {
-                    for (const int id : PostedIds(value)) cfg_del_history(id);
+                    for (const int id : PostedIds(value)) deleting(cfg_del_history(id));
                 }
             }
         }
@@ -62,7 +64,7 @@ public:
             BroadcastSection(Section::CallHistory);
             rl_log_debug("CPhoneCallLogModel save and broadcast success");
         }
-        return 0;
+        return failed ? result::kFailed : result::kOk;
     }
 
 private:

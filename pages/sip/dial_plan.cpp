@@ -243,12 +243,16 @@ private:
     }
 
     // However many rules a post deletes, the replace and block-out lists are written once. The dial-now list, of at
-    // most 50 rules, lies in whichever file the setting names, and is written at each.
+    // most 50 rules, lies in whichever file the setting names, and is written at each. Other processes hear only of
+    // lists that were written.
     int DeleteAll(const std::string& ids, Touched& touched) {
         const bool holds = m_group != kDialNow;
         if (holds) cfg_begin_list_changes();
-        for (const int id : PostedIds(ids)) Delete(id, touched);
-        return holds ? cfg_end_list_changes() : 0;
+        Touched deleting = touched;
+        for (const int id : PostedIds(ids)) Delete(id, deleting);
+        const int result = holds ? cfg_end_list_changes() : 0;
+        if (result == 0) touched = deleting;
+        return result;
     }
 
     void Clear(Touched& touched) {

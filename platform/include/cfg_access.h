@@ -66,8 +66,9 @@ void cfg_begin_user_changes();
 int cfg_end_user_changes();
 
 int cfg_export_user_xml(const char* path);
-// Adds the file's users, in the place of those with the same UserId. All of them, or none: CFG_LIST_FULL, or -1 for a
-// file that cannot be understood or whose codes clash.
+// Adds the file's users, in the place of those with the same UserId. All of them, or none: CFG_LIST_FULL;
+// CFG_PIN_IN_USE or CFG_CARD_IN_USE for a code that two users of the file hold, or one of them and a user that the file
+// does not replace; or -1 for a file that cannot be understood.
 int cfg_import_user_xml(const char* path);
 // A user archive: its schedule file as cfg_import_schedule_xml takes it, then its user file, both or neither. A null
 // path has no file. 0, or -1 with each import's result in `results` (0 for one that did not run).

@@ -246,19 +246,22 @@ std::optional<std::vector<User>> ReadUserFile(const char* path) {
     return users;
 }
 
-// Codes that two users of the file hold.
-bool HasClashes(const std::vector<User>& users) {
+// A UserId that two users of the file have (-1), or a code that two of them hold (CFG_PIN_IN_USE, CFG_CARD_IN_USE);
+// else 0.
+int ClashWithin(const std::vector<User>& users) {
     std::set<std::string_view> ids;
     std::set<std::pair<CodeKind, std::string_view>> codes;
     for (const User& user : users) {
-        if (!ids.insert(user.record.userId).second) return true;
+        if (!ids.insert(user.record.userId).second) return -1;
         for (const auto& [kind, list] : {std::pair{kPin, &user.pins}, std::pair{kCard, &user.cards}}) {
             for (const USER_KEY_T& code : *list) {
-                if (code.code[0] != '\0' && !codes.insert({kind, code.code}).second) return true;
+                if (code.code[0] != '\0' && !codes.insert({kind, code.code}).second) {
+                    return kind == kPin ? CFG_PIN_IN_USE : CFG_CARD_IN_USE;
+                }
             }
         }
     }
-    return false;
+    return 0;
 }
 
 }  // namespace
@@ -372,14 +375,16 @@ int cfg_export_user_xml(const char* path) {
 int cfg_import_user_xml(const char* path) {
     if (path == nullptr) return -1;
     auto users = ReadUserFile(path);
-    if (!users || HasClashes(*users)) return -1;
+    if (!users) return -1;
+    if (const int clash = ClashWithin(*users); clash != 0) return clash;
 
     store::Transaction transaction;
     for (const User& user : *users) {
         // The codes of a user that the file replaces are its own.
         Query same("SELECT id FROM users WHERE user_id = ?", util::TextOf(user.record.userId));
         const int self = same.Next() ? same.Int(0) : 0;
-        if (CheckCodes(user, self) != 0 || WriteUser(user) < 0) return -1;
+        if (const int clash = CheckCodes(user, self); clash != 0) return clash;
+        if (WriteUser(user) < 0) return -1;
     }
     if (UserCount() > CFG_MAX_USERS) return CFG_LIST_FULL;
     return transaction.Commit() ? 0 : -1;

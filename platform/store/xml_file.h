@@ -114,15 +114,19 @@ public:
         return m_content;
     }
 
-    // Lets `edit` change a copy, and keeps it when `edit` returns 0. The result is `edit`'s, or -1 when the file could
-    // not be read or written.
-    // While held, `edit` changes what is kept itself, so that many changes cost no copy each: an edit that fails must
-    // leave it as it was, as every edit of the store's lists does.
+    // Lets `edit` change a copy, and keeps it when `edit` returns 0: an edit that fails, even after it has changed
+    // its copy, leaves the list as it was. The result is `edit`'s, or -1 when the file could not be read or written.
+    // While held, the copy is made into memory that is kept from one change to the next.
     int Change(const std::function<int(Content&)>& edit) {
         if (HeldListChanges* held = HeldListChanges::Current()) {
             const std::shared_ptr<Content> kept = Kept(*held);
-            const int result = kept ? edit(*kept) : -1;
-            if (result == 0) m_heldChanged = true;
+            if (!kept) return -1;
+            m_draft = *kept;
+            const int result = edit(m_draft);
+            if (result == 0) {
+                std::swap(*kept, m_draft);
+                m_heldChanged = true;
+            }
             return result;
         }
         const util::FileLock lock = LockListFiles();
@@ -179,6 +183,7 @@ private:
                 kept = std::exchange(m_held, nullptr);
             }
             const bool changed = std::exchange(m_heldChanged, false);
+            m_draft = Content();
             return write && changed ? Export(*kept, m_path) : 0;
         });
         return m_held;
@@ -193,6 +198,7 @@ private:
     std::shared_ptr<const Content> m_content;
     // What a HeldListChanges keeps to be written, for its thread alone.
     std::shared_ptr<Content> m_held;
+    Content m_draft;  // what a held change edits
     bool m_heldChanged = false;
 };
 

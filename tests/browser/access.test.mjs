@@ -17,6 +17,7 @@ const NAME = "Tom & Jerry O'Neil #1";
 function files() {
   const folder = mkdtempSync(join(tmpdir(), 'access-'));
   const user = '<Users><User UserID="66" Name="intruder"/></Users>';
+  const clashing = (code) => `<Users><User UserID="66" Name="intruder">${code}</User></Users>`;
   const write = (name, text) => (writeFileSync(join(folder, name), text), join(folder, name));
   const archive = (name, script) => {
     execFileSync('python3', ['-c', `import io, tarfile, sys
@@ -36,6 +37,8 @@ archive.close()`, join(folder, name)]);
     nothing: archive('nothing.tgz', "add('UserData/notes.txt', b'hello')"),
     climbing: archive('climbing.tgz', `add('UserData/../../User.xml', b'${user}')`),
     link: archive('link.tgz', "add('UserData/User.xml', kind=tarfile.SYMTYPE, link='/etc/passwd')"),
+    pinClash: archive('pins.tgz', `add('UserData/User.xml', b'${clashing('<PIN Code="5678"/>')}')`),
+    cardClash: archive('cards.tgz', `add('UserData/User.xml', b'${clashing('<Card Code="00c0ffee"/>')}')`),
     bomb: archive('bomb.tgz', "info = tarfile.TarInfo('UserData/User.xml'); info.size = 140 << 20\narchive.addfile(info, io.BytesIO(bytes(140 << 20)))"),
   };
 }
@@ -154,6 +157,8 @@ browserTest('broken, empty, wrong and hostile files are refused and change nothi
     assert.match(await upload(path), /could not be imported/, path);
   }
   assert.equal(await upload(made.nothing), 'This archive holds neither users nor schedules.');
+  assert.equal(await upload(made.pinClash), 'Another user has one of the PINs of this file. Nothing was imported.');
+  assert.equal(await upload(made.cardClash), 'Another user has one of the cards of this file. Nothing was imported.');
   assert.equal(await page.locator('#users tbody tr').count(), 1);
   assert.equal(await page.getByText('intruder').count(), 0);
   await page.shot('users-refused');

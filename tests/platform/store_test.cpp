@@ -153,6 +153,41 @@ TEST(XmlList, HeldChangesAreWrittenOnceAndOnlyOnWrite) {
     EXPECT_EQ(list.Read()->size(), 2U) << "nothing is written without Write";
 }
 
+// An edit that fails after it has changed the list leaves it as it was, held or not: the store's key import merges
+// first and only then finds the list too long.
+TEST(XmlList, AFailedEditLeavesTheListAsItWasAlsoWhileHeld) {
+    store::XmlList<Entry> list("/config/list.xml", "List", {"Entry", Fields});
+    const auto append = [](int result) {
+        return [result](std::vector<Entry>& entries) {
+            entries.push_back({result, "x"});
+            return result;
+        };
+    };
+    const auto appendAndFail = append(1);
+    {
+        store::HeldListChanges held;
+        ASSERT_EQ(list.Change(append(0)), 0);
+        EXPECT_EQ(list.Change(appendAndFail), 1);
+        EXPECT_EQ(list.Read()->size(), 1U);
+        EXPECT_TRUE(held.Write());
+    }
+    EXPECT_EQ(list.Read()->size(), 1U);
+    EXPECT_EQ(list.Change(appendAndFail), 1);
+    EXPECT_EQ(list.Read()->size(), 1U);
+
+    std::string keys = "<ICKeys>";
+    for (int i = 1; i <= CFG_MAX_DOOR_KEYS; ++i) keys += "<Key Code='" + std::to_string(i) + "'/>";
+    util::WriteFile("/tmp/keys.xml", keys + "</ICKeys>");
+    util::ReplaceFile(kCardKeyFile, "<ICKeys><Key ID='1' Code='OLD'/></ICKeys>");
+    cfg_begin_list_changes();
+    EXPECT_EQ(cfg_import_ic_doorkey_xml("/tmp/keys.xml"), CFG_KEY_LIST_FULL);
+    DOOR_KEY_T* const held = cfg_get_ic_doorkey_list();
+    EXPECT_TRUE(held != nullptr && held->next == nullptr) << "the refused import was merged in";
+    cfg_destory_doorkey_list(held);
+    EXPECT_EQ(cfg_end_list_changes(), 0);
+    EXPECT_EQ(*util::ReadFile(kCardKeyFile), "<ICKeys><Key ID='1' Code='OLD'/></ICKeys>");
+}
+
 // Moves both ways within held changes: each entry is in one list afterwards.
 TEST(Store, HeldDirectoryChangesMoveBothWays) {
     CONTACT_DATA_T contact{};

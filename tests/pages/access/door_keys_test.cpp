@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "platform/include/cfg_access.h"
 #include "platform/include/filecrypto.h"
 #include "tests/support/file_writes.h"
@@ -231,6 +233,47 @@ TEST_F(PinKeys, ARefusedFileLeavesTheKeysAsTheyWere) {
     EXPECT_EQ(browser.Get(kPins)["PKNameList"], "kept&n&");
     EXPECT_THAT(bus.Take(), ElementsAre("2 0xA0060 0 0"));
     EXPECT_EQ(browser.Fragment(kPins, "divExportPKey")["ExportPKey_Div"], "/download/PWDkey.tgz");
+}
+
+using ListDeletions = WebTest;
+
+// The phone hears of a deletion only once it is stored: on a full disk the post fails, the list stays and the phone
+// hears nothing.
+TEST_F(ListDeletions, ThePhoneHearsOfOnlyWhatWasStored) {
+    const auto fileOf = [](const char* file) { return [file] { return *util::ReadFile(file); }; };
+    const struct {
+        const char *path, *post, *message;
+        std::function<void()> have;
+        std::function<std::string()> list;
+    } pages[] = {
+        {kCards, "cDoorKeyDelete", "2 0xA0050 0 0",
+         [] { util::ReplaceFile(kCardKeyFile, KeyFile(kCardKeyRoot, Keys(3))); }, fileOf(kCardKeyFile)},
+        {kPins, "cDoorKeyDelete", "2 0xA0060 0 0",
+         [] { util::ReplaceFile(kPrivateKeyFile, KeyFile(kPrivateKeyRoot, Keys(3))); }, fileOf(kPrivateKeyFile)},
+        {"id=130&id=22", "cDoorLogDelete", "2 0xA0065 0 0",
+         [] { util::ReplaceFile(kHistoryFile, "<History><Entry ID='1'/><Entry ID='2'/></History>"); },
+         fileOf(kHistoryFile)},
+        {"id=130&id=21", "cScheduleDeleteID", "2 0xA00A3 0 0",
+         [] {
+             util::WriteFile("/tmp/s.xml", "<Schedules><Schedule ID='1'/><Schedule ID='2'/></Schedules>");
+             cfg_import_schedule_xml("/tmp/s.xml");
+         },
+         [this] { return browser.Get("id=130&id=21")["ScheduleID"]; }},
+    };
+    for (const auto& page : pages) {
+        page.have();
+        const std::string before = page.list();
+        bus.Take();
+        FillConfig();
+        EXPECT_EQ(browser.Post(page.path, {{page.post, "1/"}}).Result(), "-1") << page.path;
+        EXPECT_EQ(page.list(), before) << page.path;
+        EXPECT_THAT(bus.Take(), IsEmpty()) << page.path;
+
+        util::Remove("/config/filler");
+        EXPECT_EQ(browser.Post(page.path, {{page.post, "1/"}}).Result(), "0") << page.path;
+        EXPECT_NE(page.list(), before) << page.path;
+        EXPECT_THAT(bus.Take(), ElementsAre(page.message)) << page.path;
+    }
 }
 
 }  // namespace

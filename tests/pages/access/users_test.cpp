@@ -273,7 +273,7 @@ TEST_F(UserFiles, ExportDeleteAllAndImportGiveTheSameUsersBack) {
 }
 
 TEST_F(UserFiles, RefusesWrongBrokenAndHostileFilesAndChangesNothing) {
-    Post("cUserAdd", User("7", "kept", "", "cd;"));
+    Post("cUserAdd", User("7", "kept", "2468;", "cd;"));
     const std::string good = MakeArchive({{"UserData/User.xml", "<Users><User UserID='8' Name='new'/></Users>"}});
     const struct {
         std::string kind, name, data, result;
@@ -285,17 +285,22 @@ TEST_F(UserFiles, RefusesWrongBrokenAndHostileFilesAndChangesNothing) {
         {"UserData", "u.tgz", MakeArchive({{"UserData/.User.xml", "<Users/>"}}), "-4"},
         {"UserData", "u.tgz", MakeArchive({{"UserData/User.xml", "<Users><User Name='no id'/></Users>"}}), "-1"},
         {"UserData", "u.tgz",
+         MakeArchive({{"UserData/User.xml", "<Users><User UserID='8'/><User UserID='8'/></Users>"}}), "-1"},
+        // A clash of codes, within the file or with another user, is told as one, of PINs or of cards.
+        {"UserData", "u.tgz",
          MakeArchive({{"UserData/User.xml",
                        "<Users><User UserID='8'><PIN Code='1'/></User><User UserID='9'>"
                        "<PIN Code='1'/></User></Users>"}}),
-         "-1"},
+         "-6"},
+        {"UserData", "u.tgz",
+         MakeArchive({{"UserData/User.xml", "<Users><User UserID='8'><PIN Code='2468'/></User></Users>"}}), "-6"},
         {"UserData", "u.tgz",
          MakeArchive({{"UserData/User.xml",
                        "<Users><User UserID='8'><Card Code='ab'/></User><User UserID='9'>"
                        "<Card Code='AB'/></User></Users>"}}),
-         "-1"},
+         "-7"},
         {"UserData", "u.tgz",
-         MakeArchive({{"UserData/User.xml", "<Users><User UserID='8'><Card Code='CD'/></User></Users>"}}), "-1"},
+         MakeArchive({{"UserData/User.xml", "<Users><User UserID='8'><Card Code='CD'/></User></Users>"}}), "-7"},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(browser.Upload(kPath, each.kind, each.name, each.data).Result(), each.result) << each.name;
@@ -355,7 +360,7 @@ TEST_F(UserFiles, AnArchiveBringsItsSchedulesOnlyWithItsUsers) {
     };
     const std::string clashing =
         "<Users><User UserID='8' Name='new' ScheduleRelay='1001-1;'><Card Code='CD'/></User></Users>";
-    EXPECT_EQ(browser.Upload(kPath, "UserData", "u.tgz", archive(clashing)).Result(), "-1");
+    EXPECT_EQ(browser.Upload(kPath, "UserData", "u.tgz", archive(clashing)).Result(), "-7");
     Reply page = browser.Get(kPath);
     EXPECT_EQ(page["ScheduleNameList"], "") << "no schedule without its users";
     EXPECT_EQ(page["UserName"], "kept&");

@@ -95,6 +95,15 @@ TEST_F(CallLogPage, DeletesWhatTheShownKindNames) {
     EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 36 0"));
     EXPECT_EQ(browser.Get(kPath)["CallLogCount"], "3");
 
+    // A deletion that could not be stored fails, and nobody hears of it.
+    FillConfig();
+    for (const std::string& deleted : {std::string(ids[2]) + "/", std::string("PageAllLogs")}) {
+        EXPECT_EQ(browser.Post(kPath, {{"cLogDelete", deleted}}).Result(), "-1") << deleted;
+        EXPECT_THAT(bus.Take(), IsEmpty()) << deleted;
+    }
+    util::Remove("/config/filler");
+    EXPECT_EQ(browser.Get(kPath)["CallLogCount"], "3");
+
     browser.Post(kPath, {{"cCurGroup", "3"}, {"cLogDelete", "PageAllLogs"}});
     browser.Post(kPath, {{"cCurGroup", "0"}});
     page = browser.Get(kPath);

@@ -95,6 +95,13 @@ TEST_F(DialPlan, DeleteAndClear) {
     EXPECT_EQ(browser.Get(kPath)["RuleId"], "1&2&4&5&6&8&");
     EXPECT_THAT(bus.Take(), ElementsAre("all 0x1 33 0"));
 
+    // A deletion that could not be written fails, and nobody hears of it.
+    FillConfig();
+    EXPECT_EQ(Command("0", {{"cRuleDelete", "1/"}}).Result(), "-1");
+    EXPECT_THAT(bus.Take(), IsEmpty());
+    util::Remove("/config/filler");
+    EXPECT_EQ(browser.Get(kPath)["RuleId"], "1&2&4&5&6&8&");
+
     for (const char* group : {"1", "2"}) {
         EXPECT_EQ(Command(group, {{"cRuleClear", "1"}}).Result(), "0");
         EXPECT_THAT(bus.Take(), IsEmpty());
