@@ -1,6 +1,9 @@
 #include "framework/controller/action_requests.h"
 
+#include <sys/eventfd.h>
+
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/http/escaping.h"
 #include "framework/http/pairs.h"
@@ -16,6 +19,8 @@ constexpr Address kRelayOnWebSessionCheck{Section::Door, 176};
 constexpr auto kPatience = std::chrono::seconds(10);
 constexpr int kNoAnswer = -1;
 constexpr int kWrongPassword = -1;  // of a door code
+constexpr const char* kNotAnswered = "The door station did not answer";
+constexpr const char* kBusy = "The door station is busy with another request";
 
 bool IsAction(const Pair& pair) { return pair.name == "action" || pair.name == "keydown" || pair.name == "keyup"; }
 
@@ -26,6 +31,15 @@ const char* GetOpenDoorErrorMsg(int result) {
         case -2: return "Error Param";
         case -3: return "Not Enable";
         default: return "Unknow";
+    }
+}
+
+// The reply to an action that the phone process was not asked, or did not answer.
+void Unanswered(bool opensDoor, const char* why) {
+    if (opensDoor) {
+        fcgiCom::ResponseJson(kNoAnswer, why);
+    } else {
+        fcgiCom::ResponseSingleStr(std::to_string(kNoAnswer));
     }
 }
 
@@ -48,6 +62,8 @@ bool NeedsNoLogin(const std::string& query) {
     return action == "LedAction" || (action == "OpenDoor" && ReadNumber(kRelayOnWebSessionCheck) != 1);
 }
 
+ActionRequests::ActionRequests() : m_signal(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
 void ActionRequests::Serve(const std::string& query, bool loggedIn, LoginGuard& doorGuard, const std::string& address) {
     if (!loggedIn && !NeedsNoLogin(query)) {
         fcgiCom::ResponseSingleStr("-1");
@@ -58,30 +74,56 @@ void ActionRequests::Serve(const std::string& query, bool loggedIn, LoginGuard& 
         fcgiCom::ResponseJson(kWrongPassword, GetOpenDoorErrorMsg(kWrongPassword));
         return;
     }
-
-    const std::optional<int> answer = ProcessActionURI(query);
-    const int result = answer.value_or(kNoAnswer);
-    if (opensDoor) {
-        if (answer == kWrongPassword) doorGuard.RecordFailure(address);
-        fcgiCom::ResponseJson(result, GetOpenDoorErrorMsg(result));
-        return;
+    if (Markers().Exists(kSelfTestMarker)) {
+        Unanswered(opensDoor, GetOpenDoorErrorMsg(kNoAnswer));
+    } else if (m_waiting) {
+        Unanswered(opensDoor, kBusy);
+    } else {
+        Forward(query, {opensDoor, &doorGuard, address, std::chrono::steady_clock::now() + kPatience, 0});
     }
-    if (result == 1) rl_log_debug("%s, %d Phone is talking", "GetReqDestId", __LINE__);
-    const bool known = result >= 0 && result <= 6 && result != 2;
-    fcgiCom::ResponseSingleStr(std::to_string(known ? result : kNoAnswer));
 }
 
-std::optional<int> ActionRequests::ProcessActionURI(const std::string& query) {
-    if (Markers().Exists(kSelfTestMarker)) return std::nullopt;
-    std::unique_lock lock(m_mutex);
+void ActionRequests::Forward(const std::string& query, Waiting waiting) {
+    const std::scoped_lock lock(m_mutex);
     m_answer.reset();
-    const int overdueBefore = m_overdue;
-    const bool sent = SendText(Process::Phone, Message::ActionRequest, query) == 0;
-    if (m_answered.wait_for(lock, kPatience, [this] { return m_answer.has_value(); })) return *m_answer;
+    Drain();
+    waiting.overdueBefore = m_overdue;
+    if (SendText(Process::Phone, Message::ActionRequest, query) == 0) {
+        m_waiting = std::move(waiting);
+        return;
+    }
+    m_overdue = 0;
+    Unanswered(waiting.opensDoor, kNotAnswered);
+}
 
-    // If the phone did answer meanwhile, an answer that was waited for is lost for good, and the count starts afresh.
-    m_overdue = m_overdue < overdueBefore || !sent ? 0 : m_overdue + 1;
-    return std::nullopt;
+std::chrono::milliseconds ActionRequests::TimeLeft() const {
+    if (!m_waiting) return {};
+    const auto left = m_waiting->deadline - std::chrono::steady_clock::now();
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(left), std::chrono::milliseconds());
+}
+
+void ActionRequests::Finish() {
+    if (!m_waiting) return;
+    const Waiting waiting = *std::exchange(m_waiting, std::nullopt);
+    std::optional<int> answer;
+    {
+        const std::scoped_lock lock(m_mutex);
+        answer = std::exchange(m_answer, std::nullopt);
+        Drain();
+        // If the phone did answer meanwhile, an answer that was waited for is lost for good, and the count starts
+        // afresh.
+        if (!answer) m_overdue = m_overdue < waiting.overdueBefore ? 0 : m_overdue + 1;
+    }
+    if (!answer) {
+        Unanswered(waiting.opensDoor, kNotAnswered);
+    } else if (waiting.opensDoor) {
+        if (*answer == kWrongPassword) waiting.doorGuard->RecordFailure(waiting.address);
+        fcgiCom::ResponseJson(*answer, GetOpenDoorErrorMsg(*answer));
+    } else {
+        if (*answer == 1) rl_log_debug("%s, %d Phone is talking", "GetReqDestId", __LINE__);
+        const bool known = *answer >= 0 && *answer <= 6 && *answer != 2;
+        fcgiCom::ResponseSingleStr(std::to_string(known ? *answer : kNoAnswer));
+    }
 }
 
 void ActionRequests::TakeAnswer(int result) {
@@ -91,5 +133,12 @@ void ActionRequests::TakeAnswer(int result) {
         return;
     }
     m_answer = result;
-    m_answered.notify_one();
+    const uint64_t one = 1;
+    if (write(m_signal.Get(), &one, sizeof one) < 0) rl_log_err("action answer not signalled");
+}
+
+// Under the lock.
+void ActionRequests::Drain() {
+    uint64_t count = 0;
+    while (read(m_signal.Get(), &count, sizeof count) > 0) continue;
 }

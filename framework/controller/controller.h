@@ -36,6 +36,10 @@ public:
     // The phone process's answer to an action request; for any thread.
     void SetProcessActionResult(int result) { m_memory.actions.TakeAnswer(result); }
 
+    // An action request that Process has left waiting for the phone process's answer stays open while the host
+    // serves others, until the answer has come or its time is up; then Finish writes its reply.
+    ActionRequests& Actions() { return m_memory.actions; }
+
 private:
     void* m_library = nullptr;
     RoadMemory m_memory;

@@ -62,6 +62,10 @@ void CIPCMsgAction::ipc_handle(IPC_MSG* message, void* user) {
             if (static_cast<Section>(message->param1) == Section::Contacts) {
                 rl_log_info("contacts data has been changed from phone!");
             }
+            if (static_cast<Section>(message->param1) == Section::Status) {
+                const StatusLock lock;
+                fcgiCom::KeepUpgradeFailure();
+            }
             break;
         case Message::SystemEvent:
             if (message->param1 == kClockSynchronised) KeepSessionOverClockJump();

@@ -16,6 +16,9 @@ constexpr int g_semId = LIBUPD_SEMAPHORE;
 constexpr size_t kLargeImage = 204800;
 constexpr int kLooksForAnswer = 20001;  // a millisecond apart
 
+// Once an upgrade has failed, only a reboot starts the upgrader again.
+std::atomic<bool> g_upgradeFailed = false;
+
 // Keeps the upgrader from reading a half-written image.
 class ImageLock {
 public:
@@ -87,6 +90,7 @@ bool AwaitUpgrader(const timeval& start) {
     {
         const StatusLock lock;
         CIPCMsgAction::s_iUpgradeCheck = UpgradeCheck::PrepareFailed;
+        g_upgradeFailed = true;
         SetDeviceStatus(DeviceStatus::UpgradeFailed);
     }
     rl_log_emerg("check upgrade status time out");
@@ -156,9 +160,16 @@ void StartStoppedApplications() {
 }
 
 void SetCfgUpgradeStatusFailed() {
+    g_upgradeFailed = true;
     if (GetDeviceStatus() == DeviceStatus::Talking) return;
     SetDeviceStatus(DeviceStatus::UpgradeFailed);
     BroadcastSection(Section::Status);
+}
+
+void KeepUpgradeFailure() {
+    const DeviceStatus status = GetDeviceStatus();
+    const bool busy = status == DeviceStatus::Talking || status == DeviceStatus::Provisioning || IsUpgrading(status);
+    if (g_upgradeFailed && !busy && status != DeviceStatus::UpgradeFailed) SetCfgUpgradeStatusFailed();
 }
 
 void ProcessFailedOfUpgrade() { FailUpgrade(__func__); }

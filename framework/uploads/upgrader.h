@@ -21,6 +21,9 @@ void StartStoppedApplications();
 
 // Marks the upgrade as failed in the device status, unless a call is in progress.
 void SetCfgUpgradeStatusFailed();
+// Marks it again once the device status is free, after a call that hid it, since only a reboot starts the upgrader
+// again. Under the status lock.
+void KeepUpgradeFailure();
 
 // The same, and then starts the upgrader with word that the image is bad, so that it can restore the device, and the
 // stopped applications again.

@@ -34,8 +34,8 @@ struct Connection {
 
     std::recursive_mutex mutex;
     util::Owned<sqlite3, sqlite3_close> handle;
-    bool inTransaction = false;
-    bool transactionFailed = false;
+    int depth = 0;        // of transactions: 1 is the outermost, and each savepoint adds one
+    int failedDepth = 0;  // the outermost that a failure has spoilt, or 0
     std::map<std::string, KeptStatement, std::less<>> statements;
 };
 
@@ -104,8 +104,9 @@ bool CreateTables() {
 }
 
 Query::Query(Prepare, const std::string& sql) : m_lock(TheConnection().mutex) {
-    // After some failures SQLite has rolled back by itself, and what followed would be committed on its own.
-    m_failed = TheConnection().transactionFailed;
+    // Until the spoilt transaction has been undone; after some failures SQLite has rolled back by itself, and what
+    // followed would be committed on its own.
+    m_failed = TheConnection().failedDepth != 0;
     if (m_failed) return;
     // A kept statement serves one query at a time; a query inside another with the same text prepares its own.
     auto& statements = TheConnection().statements;
@@ -147,7 +148,10 @@ void Query::Fail() {
     Connection& connection = TheConnection();
     rl_log_err("store: %s", sqlite3_errmsg(connection.handle.get()));
     m_failed = true;
-    connection.transactionFailed = connection.inTransaction;
+    if (connection.depth == 0 || connection.failedDepth != 0) return;
+    // A failure that SQLite answered by rolling back everything spoils the outermost transaction too.
+    const bool rolledBack = !connection.handle || sqlite3_get_autocommit(connection.handle.get()) != 0;
+    connection.failedDepth = rolledBack ? 1 : connection.depth;
 }
 
 bool Query::Next() {
@@ -171,25 +175,35 @@ std::string_view Query::Text(int column) const {
     return {text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(m_statement, column))};
 }
 
-Transaction::Transaction() : m_lock(TheConnection().mutex), m_nested(TheConnection().inTransaction) {
-    TheConnection().inTransaction = true;
-    Query(m_nested ? "SAVEPOINT nested" : "BEGIN IMMEDIATE").Run();
+Transaction::Transaction() : m_lock(TheConnection().mutex), m_nested(TheConnection().depth > 0) {
+    ++TheConnection().depth;
+    m_begun = Query(m_nested ? "SAVEPOINT nested" : "BEGIN IMMEDIATE").Run();
 }
 
 Transaction::~Transaction() {
     Connection& connection = TheConnection();
-    if (m_nested) {
-        if (!m_committed && Query("ROLLBACK TO nested").Run()) Query("RELEASE nested").Run();
+    if (!m_nested) {
+        connection.depth = connection.failedDepth = 0;
+        if (connection.handle && sqlite3_get_autocommit(connection.handle.get()) == 0) Query("ROLLBACK").Run();
         return;
     }
-    connection.inTransaction = connection.transactionFailed = false;
-    if (connection.handle && sqlite3_get_autocommit(connection.handle.get()) == 0) Query("ROLLBACK").Run();
+    const int depth = connection.depth--;
+    // Undone even when a failure has spoilt it, which stops every Query: the one around it goes on as before.
+    const bool undone = m_committed || !m_begun ||
+                        sqlite3_exec(connection.handle.get(), "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr,
+                                     nullptr) == SQLITE_OK;
+    if (connection.failedDepth >= depth) connection.failedDepth = 0;
+    if (!undone) {
+        rl_log_err("store: %s", sqlite3_errmsg(connection.handle.get()));
+        if (connection.failedDepth == 0) connection.failedDepth = depth - 1;
+    }
 }
 
 bool Transaction::Commit() {
-    if (!Query(m_nested ? "RELEASE nested" : "COMMIT").Run()) return false;
+    if (!m_begun || !Query(m_nested ? "RELEASE nested" : "COMMIT").Run()) return false;
     m_committed = true;
-    if (!m_nested) TheConnection().inTransaction = false;
+    // What follows in the outer one's scope is no part of it.
+    if (!m_nested) TheConnection().depth = 0;
     return true;
 }
 

@@ -59,7 +59,9 @@ private:
 
 // All that is done until Commit becomes durable together, or not at all. A statement that fails on the way makes Commit
 // fail, so that only Commit needs checking. A transaction inside another is a part of it: without its Commit, what it
-// did is undone, and with it, that becomes durable with the outer one.
+// did is undone, and with it, that becomes durable with the outer one. A statement that fails inside it fails only the
+// inner one, which is then undone while the outer one goes on; unless the failure has undone the outer one too, as
+// SQLite does after some, such as a full disk.
 class Transaction {
 public:
     Transaction();
@@ -71,6 +73,7 @@ public:
 private:
     std::unique_lock<std::recursive_mutex> m_lock;
     const bool m_nested;
+    bool m_begun = false;
     bool m_committed = false;
 };
 

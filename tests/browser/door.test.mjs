@@ -3,6 +3,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { browserTest, eventually } from './device.mjs';
 
 const PAGES = {
@@ -136,6 +137,30 @@ browserTest('the relay page shows the address that opens the door by a web reque
   const open = async (password) => (await fetch((await address.textContent()).replace('USER', 'gate').replace('PASSWORD', password))).json();
   assert.deepEqual(await open('s3cret!'), { retcode: 0, message: 'OK' });
   assert.deepEqual(await open('guess'), { retcode: -1, message: 'Wrong Password' });
+});
+
+browserTest('a door request that the door station does not answer holds up no other request', async ({ page, device }) => {
+  await page.open(PAGES.relay);
+  await page.field('RelayOnWebON').check();
+  await page.field('RelayOnWebUser').fill('gate');
+  await page.field('RelayOnWebPwd').fill('s3cret!');
+  assert.equal(await page.save(), 'Saved.');
+  const open = async () => (await fetch(`${device.url}/manage/?action=OpenDoor&UserName=gate&Password=s3cret!`)).json();
+
+  const phone = device.pidOf('phone');
+  process.kill(phone, 'SIGSTOP');
+  try {
+    const first = open();
+    await sleep(1000);
+    const view = page.open(PAGES.input).then(() => 'page view');
+    assert.deepEqual(await open(), { retcode: -1, message: 'The door station is busy with another request' });
+    assert.equal(await Promise.race([view, first.then(() => 'first door request')]), 'page view');
+    assert.deepEqual(await first, { retcode: -1, message: 'The door station did not answer' });
+  } finally {
+    process.kill(phone, 'SIGCONT');
+  }
+  // The late answer to the first request answers no other.
+  assert.deepEqual(await open(), { retcode: 0, message: 'OK' });
 });
 
 browserTest('the relay page refuses a downloaded key archive with words that name the file inside it', async ({ page }) => {

@@ -241,7 +241,12 @@ browserTest('a page on another port of the address cannot reboot, read the cooki
       ${guesses.map((n) => `<form method="post" action="${manage}?id=7&id=1&RefRand=${n}">
         <input name="Operation" value="ModifyPwd"><input name="cUserName" value="admin">
         <input name="cCurrentPasswd" value="guess${n}"><input name="cNewPasswd" value="taken-over${n}"></form>`).join('')}
-      ${request.url === '/codes' ? guesses.map((n) => `<img src="${manage}?action=OpenDoor&UserName=door&Password=111${n}">`).join('') : ''}`);
+      ${request.url === '/codes' ? `<script>(async () => {
+        for (const n of ${JSON.stringify(guesses)}) {
+          await new Promise((tried) => Object.assign(new Image(), { onload: tried, onerror: tried, src: '${manage}?action=OpenDoor&UserName=door&Password=111' + n }));
+        }
+        document.title = 'tried';
+      })();</script>` : ''}`);
   });
   site.listen(0, '127.0.0.1');
   await once(site, 'listening');
@@ -282,8 +287,9 @@ browserTest('a page on another port of the address cannot reboot, read the cooki
       await tab.evaluate((i) => document.forms[i].submit(), n - 1).catch(() => {});
       await guess;
     }
-    // The device's answers are no images: the page's load waits for them all the same.
+    // One after another, since the device answers a door request at once, untried, while another waits for the phone.
     await hostile.goto(`${other}/codes`);
+    await hostile.waitForFunction(() => document.title === 'tried');
     await page.enterPassword();
     await page.locator('body.ready #menu').waitFor({ state: 'attached' });
     const client = new Client(device);

@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { browserTest } from './device.mjs';
+import { browserTest, eventually } from './device.mjs';
 
 const FIRMWARE = 'id=6&id=1';
 const BACKUP = 'id=6&id=2';
@@ -37,6 +37,18 @@ browserTest('a damaged image ends in a clear failure, and a reboot leads back to
   await page.getByText('The firmware upgrade failed').waitFor(RESTART);
   await page.getByText('The image is damaged').waitFor();
   await page.shot('firmware-failed');
+  // A call takes the device status for its time, and frees it at its end.
+  const call = () => {
+    try {
+      return device.ctl('call', 1001, 'Visitor') !== undefined;
+    } catch {
+      return false; // the phone process has not started again yet
+    }
+  };
+  await eventually(call, 'a call');
+  device.ctl('hangup');
+  const failed = page.getByText('The firmware upgrade failed');
+  await eventually(async () => (await page.reload(), await failed.isVisible()), 'the failure after the call');
   await page.button('Reboot').click();
   await page.answer('Reboot');
   await page.locator('#login').waitFor(RESTART);

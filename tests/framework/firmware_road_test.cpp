@@ -107,4 +107,21 @@ TEST_F(FirmwareRoad, TheWatchdogIsContentWithAnImageThatItNeverSaw) {
     EXPECT_EQ(GetDeviceStatus(), DeviceStatus::UpgradingFromWeb);
 }
 
+// A call sets the device status while it lasts, and frees it at its end; the upgrader still waits for a reboot.
+TEST_F(FirmwareRoad, AFailedUpgradeStillAsksForTheRebootAfterACall) {
+    const auto status = [](DeviceStatus now) {
+        SetDeviceStatus(now);
+        Receive(Message::SectionChanged, static_cast<int>(Section::Status));
+        return GetDeviceStatus();
+    };
+    EXPECT_EQ(status(DeviceStatus::Free), DeviceStatus::Free) << "before any failure";
+    EXPECT_EQ(status(DeviceStatus::Talking), DeviceStatus::Talking);
+    Receive(Message::UpgraderState, static_cast<int>(UpgraderReport::BadImage));
+    EXPECT_EQ(GetDeviceStatus(), DeviceStatus::Talking) << "a call is shown while it lasts";
+    EXPECT_EQ(status(DeviceStatus::Free), DeviceStatus::UpgradeFailed);
+    EXPECT_EQ(browser.Get("id=1")["PhoneUpgradeFaildReason"], "-2");
+    EXPECT_EQ(status(DeviceStatus::Talking), DeviceStatus::Talking);
+    EXPECT_EQ(status(DeviceStatus::Free), DeviceStatus::UpgradeFailed);
+}
+
 }  // namespace

@@ -80,11 +80,21 @@ TEST_F(Messages, WrongDoorCodesLockDoorOpeningFromTheAddressAndNothingElse) {
     EXPECT_THAT(bus.Take(), IsEmpty());
 }
 
-TEST_F(Messages, ALateAnswerNeverAnswersTheNextRequest) {
+// Answers carry no mark of their request, and so only one may wait for the phone, while the host serves others.
+TEST_F(Messages, WhileOneActionWaitsForThePhoneTheOthersAreAnsweredAtOnceAndALateAnswerAnswersNone) {
+    constexpr const char* kJson = "Content-Type: application/json\r\n\r\n";
     Receive(Message::ActionAnswer, 6);
-    EXPECT_EQ(Answered(browser, "action=First", {}), "-1");
-    auto second = std::async(std::launch::async, [&] { return browser.Send("action=Second"); });
+    auto first = std::async(std::launch::async, [] { return Browser().Send("action=OpenDoor&Password=right"); });
     IPC_MSG request{};
+    ASSERT_TRUE(phone.Receive(request, 30s));
+    EXPECT_EQ(Browser().Send("action=OpenDoor&Password=right").text,
+              kJson + std::string(R"({"retcode":-1, "message":"The door station is busy with another request"})"));
+    EXPECT_EQ(browser.Send("keydown=5")["SingleResult"], "-1");
+    EXPECT_EQ(first.wait_for(0s), std::future_status::timeout) << "the others did not wait for the first";
+    EXPECT_FALSE(phone.Receive(request, 0s)) << "nor were they forwarded";
+    EXPECT_EQ(first.get().text, kJson + std::string(R"({"retcode":-1, "message":"The door station did not answer"})"));
+
+    auto second = std::async(std::launch::async, [&] { return browser.Send("action=Second"); });
     ASSERT_TRUE(phone.Receive(request, 30s));
     Receive(Message::ActionAnswer, 3);
     EXPECT_EQ(second.wait_for(200ms), std::future_status::timeout);

@@ -265,4 +265,76 @@ TEST(Store, WhatIsKeptFromTheDatabaseFollowsEveryWriter) {
     EXPECT_THAT(ScheduleNames(), IsEmpty());
 }
 
+std::vector<std::string> Rows(const char* sql) {
+    std::vector<std::string> rows;
+    for (store::Query query(sql); query.Next();) rows.emplace_back(query.Text(0));
+    return rows;
+}
+
+// A transaction inside another is undone alone, whether it fails or is left without its commit; the outer one goes on.
+TEST(Store, AnInnerTransactionThatFailsIsUndoneAndTheOuterOneGoesOn) {
+    const auto insert = [](const char* name) {
+        return store::Query("INSERT INTO letters VALUES (?)", std::string_view(name)).Run();
+    };
+    ASSERT_TRUE(store::Query("CREATE TABLE letters (name TEXT NOT NULL UNIQUE)").Run());
+    {
+        store::Transaction outer;
+        EXPECT_TRUE(insert("a"));
+        {
+            store::Transaction inner;
+            EXPECT_TRUE(insert("b"));
+            EXPECT_FALSE(insert("a"));
+            EXPECT_FALSE(insert("c")) << "nothing more runs in a failed transaction";
+            EXPECT_FALSE(inner.Commit());
+        }
+        {
+            store::Transaction inner;
+            EXPECT_TRUE(insert("d"));
+            {
+                store::Transaction innermost;
+                EXPECT_FALSE(store::Query("SELECT nothing FROM nowhere").Run());
+            }
+            EXPECT_TRUE(insert("e")) << "each level goes on after a failure below it";
+            EXPECT_TRUE(inner.Commit());
+        }
+        {
+            store::Transaction uncommitted;
+            EXPECT_TRUE(insert("f"));
+        }
+        EXPECT_TRUE(insert("g"));
+        EXPECT_TRUE(outer.Commit());
+    }
+    EXPECT_THAT(Rows("SELECT name FROM letters ORDER BY name"), ElementsAre("a", "d", "e", "g"));
+
+    {
+        store::Transaction outer;
+        EXPECT_TRUE(insert("h"));
+        EXPECT_FALSE(insert("a"));
+        store::Transaction inner;
+        EXPECT_FALSE(inner.Commit());
+        EXPECT_FALSE(outer.Commit()) << "a failure of the outer one itself spoils all of it";
+    }
+    EXPECT_TRUE(insert("h")) << "and ends with it";
+}
+
+// What a post of several users is made of: each is a transaction inside the one of them all.
+TEST(Store, EachHeldChangeOfUsersAnswersAsItWouldAlone) {
+    const auto add = [](const char* userId, const char* name) {
+        USER_DATA_T user{};
+        util::CopyText(user.userId, userId);
+        util::CopyText(user.userName, name);
+        return cfg_add_doorusers(&user, 1);
+    };
+    EXPECT_EQ(add("1", "Early"), 0);
+    WriteAside(
+        "CREATE TRIGGER refuse BEFORE INSERT ON users WHEN NEW.name = 'Refused' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    cfg_begin_user_changes();
+    EXPECT_EQ(add("2", "Ann"), 0);
+    EXPECT_EQ(add("3", "Refused"), -1);
+    EXPECT_EQ(add("4", "Bob"), 0);
+    EXPECT_EQ(cfg_end_user_changes(), 0);
+    EXPECT_THAT(Rows("SELECT name FROM users ORDER BY id"), ElementsAre("Early", "Ann", "Bob"));
+}
+
 }  // namespace

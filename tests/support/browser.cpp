@@ -1,5 +1,7 @@
 #include "tests/support/browser.h"
 
+#include <poll.h>
+
 #include "framework/controller/controller.h"
 #include "framework/http/escaping.h"
 #include "framework/security/digests.h"
@@ -89,7 +91,16 @@ Reply Browser::Send(const std::string& query, const std::string& contentType, st
     Reply reply;
     {
         const BoundStreams streams(&body, ReadFrom, reply.text);
-        reply.result = CFcgiController::GetInstance()->Process(environment.Request());
+        CFcgiController& controller = *CFcgiController::GetInstance();
+        ActionRequests& actions = controller.Actions();
+        const bool mayWait = !actions.Waits();
+        reply.result = controller.Process(environment.Request());
+        // As the host finishes an action request that waits for the phone process, but without serving others.
+        if (mayWait && actions.Waits()) {
+            pollfd answer{actions.AnswerSignal(), POLLIN, 0};
+            while (poll(&answer, 1, static_cast<int>(actions.TimeLeft().count())) < 0) continue;
+            actions.Finish();
+        }
     }
     reply.values = HiddenValues(reply.text);
     return reply;
