@@ -31,6 +31,8 @@ public:
     // Whether a settings file ("SECTION KEY = value" a line, the last of a key counting) would give either account a
     // new password that is too short. A password that it leaves as stored is not new.
     static bool GivesShortPassword(std::string_view settingsFile);
+    // Far more than a settings file of every setting takes, so that a longer upload is refused before it is read.
+    static constexpr size_t kLargestSettingsFile = 1 << 20;
 
     // What to store for a new password: a salted hash of its digest. A stored plain password (a default, an imported
     // one) is accepted as well.

@@ -41,13 +41,13 @@ std::string ExportList(int (*exportTo)(const char* path), const std::string& fil
     return work && exportTo(file.c_str()) == 0 ? ExportPacked(file, packName) : NoExport(packName);
 }
 
-std::optional<StagedUpload> StagedImport(const std::string& kind, const std::string& fileName, std::string_view data,
-                                         std::string_view wantedKind, std::string_view stagedName) {
-    if (kind != wantedKind || !util::HasExtension(fileName, ".xml")) {
+std::optional<StagedUpload> StagedImport(const std::string& kind, const UploadedFile& file, std::string_view wantedKind,
+                                         std::string_view stagedName) {
+    if (kind != wantedKind || !util::HasExtension(file.name, ".xml")) {
         rl_log_err("%s Upload Command invalid", "SaveUploadFile");
         return std::nullopt;
     }
-    auto upload = StagedUpload::Named(stagedName, data);
+    auto upload = StagedUpload::Named(stagedName, file);
     if (upload) return upload;
     rl_log_err("%s SaveUpToTmp Failed", "SaveUploadFile");
     return std::nullopt;

@@ -8,6 +8,9 @@
 #include "framework/uploads/files.h"
 #include "platform/include/records/access.h"
 
+// As many schedules as the store keeps.
+constexpr size_t kMostSchedules = 1000;
+
 // Why an encrypted file could not be read.
 constexpr int kNoAesKey = -3;
 
@@ -23,8 +26,8 @@ std::string ExportList(int (*exportTo)(const char* path), const std::string& fil
 // An upload of the page's kind (an ".xml" file, in any case), staged in a folder of its own under `stagedName`, for the
 // store to read from there: a file that the store refuses leaves the list as it was. None, and logged, when the kind is
 // another or the upload cannot be written.
-std::optional<StagedUpload> StagedImport(const std::string& kind, const std::string& fileName, std::string_view data,
-                                         std::string_view wantedKind, std::string_view stagedName);
+std::optional<StagedUpload> StagedImport(const std::string& kind, const UploadedFile& file, std::string_view wantedKind,
+                                         std::string_view stagedName);
 
 // A name as the key lists show it: with every "'" as "&apos;".
 std::string ShownName(std::string_view name);

@@ -78,14 +78,16 @@ public:
         return result::kOk;
     }
 
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        m_importResult = Import(fileName, data, kind);
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        m_importResult = Import(file, kind);
         return m_importResult;
     }
 
+    size_t LargestUpload(const std::string& /*kind*/) const override { return LargestListFile(CFG_MAX_DOOR_KEYS); }
+
 private:
-    static int Import(const std::string& fileName, const std::string& data, const std::string& kind) {
-        const auto upload = StagedImport(kind, fileName, data, "RFkey", "tmpICKey.xml");
+    static int Import(const UploadedFile& file, const std::string& kind) {
+        const auto upload = StagedImport(kind, file, "RFkey", "tmpICKey.xml");
         const util::Scratch work = util::Scratch::Folder();
         if (!upload || !work) return kImportFailed;
         const std::string plain = work / "tmpDecICKey.xml";
@@ -95,7 +97,7 @@ private:
         }
         if (cfg_import_ic_doorkey_xml(plain.c_str()) < 0) {
             rl_log_err("%s, ICKey file is invalid", "SaveUploadFile");
-            return kImportFailed;
+            return RefusalOf(file, kImportFailed);
         }
         TellPhone(Message::CardKeysChanged);
         return kImported;

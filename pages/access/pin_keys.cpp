@@ -61,18 +61,20 @@ public:
     }
 
     // The file is imported from where it was staged, so that one the store refuses leaves the keys as they were.
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        m_importResult = Import(fileName, data, kind);
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        m_importResult = Import(file, kind);
         return m_importResult;
     }
 
+    size_t LargestUpload(const std::string& /*kind*/) const override { return LargestListFile(CFG_MAX_DOOR_KEYS); }
+
 private:
-    static int Import(const std::string& fileName, const std::string& data, const std::string& kind) {
-        const auto upload = StagedImport(kind, fileName, data, "PrivateKey", "PrivateKey.xml");
+    static int Import(const UploadedFile& file, const std::string& kind) {
+        const auto upload = StagedImport(kind, file, "PrivateKey", "PrivateKey.xml");
         if (!upload) return kImportFailed;
         if (cfg_import_private_doorkey_xml(upload->Path().c_str()) < 0) {
             rl_log_err("%s, PKey file is invalid", "SaveUploadFile");
-            return kImportFailed;
+            return RefusalOf(file, kImportFailed);
         }
         TellPhone(Message::PrivateKeysChanged);
         return kImported;

@@ -52,20 +52,24 @@ public:
         return result::kOk;
     }
 
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        m_importResult = Import(fileName, data, kind);
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        m_importResult = Import(file, kind);
         return m_importResult;
     }
 
+    size_t LargestUpload(const std::string& /*kind*/) const override { return LargestListFile(kMostSchedules); }
+
 private:
-    static int Import(const std::string& fileName, const std::string& data, const std::string& kind) {
-        const auto upload = StagedImport(kind, fileName, data, "ScheduleFile", "tmpSchedule.xml");
+    static int Import(const UploadedFile& file, const std::string& kind) {
+        const auto upload = StagedImport(kind, file, "ScheduleFile", "tmpSchedule.xml");
         if (!upload) return kImportFailed;
         rl_log_err("%s-%d: start import schedule", "CardScheduleModel", __LINE__);
         switch (cfg_import_schedule_xml(upload->Path().c_str())) {
             case 0: return kImported;
             case CFG_LIST_FULL: return kFull;
-            default: rl_log_err("%s,import schedule file failed", "SaveUploadFile"); return kImportFailed;
+            default:
+                rl_log_err("%s,import schedule file failed", "SaveUploadFile");
+                return RefusalOf(file, kImportFailed);
         }
     }
 
