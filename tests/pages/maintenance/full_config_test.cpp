@@ -2,6 +2,7 @@
 #include "framework/http/escaping.h"
 #include "platform/include/cfg_dialplan.h"
 #include "platform/include/util/files.h"
+#include "tests/support/samples.h"
 #include "tests/support/web_test.h"
 
 namespace {
@@ -98,6 +99,17 @@ std::string History(const std::string& version) {
     return "<History><Entry ID='1' Name='" + version + "' Code='71' Date='2026-03-02' Time='07:30:00'/></History>";
 }
 std::string Text(const std::string& version) { return "LCD " + version; }
+// A sample file, with the version after its end.
+std::string SampleWith(const char* file, const std::string& version) {
+    for (const Sample& sample : AllSamples()) {
+        if (sample.file == file) return sample.data + version;
+    }
+    return "";
+}
+std::string RingTone(const std::string& version) { return SampleWith("ring-tone.wav", version); }
+std::string Sound(const std::string& version) { return SampleWith("voice-RingBack.wav", version); }
+std::string Certificate(const std::string& version) { return SampleWith("web-certificate.pem", version); }
+std::string Logo(const std::string& version) { return SampleWith("web-logo.png", version); }
 std::string Vpn(const std::string& version) { return MakeArchive({{"client.conf", "remote " + version + "\n"}}); }
 
 auto FileText(const char* path) {
@@ -145,6 +157,14 @@ std::vector<Write> Writes() {
          FileText("/config/Custom/Lang/LCD/ClientTestLang_LCD.txt")},
         {"VPN files", Upload("id=2&id=2", "VPNConfig.tar", "vpn.tgz", Vpn), "1", kNoRoom,
          FileText("/config/openvpn/client.conf")},
+        {"ring tone", Upload("id=4&id=5", "Tone.wav", "tone.wav", RingTone), "1", kNoRoom,
+         FileText("/config/Ringtones/Tone.wav")},
+        {"ring-back sound", Upload("id=4&id=3", "UploadRingBack", "tone.wav", Sound), "1", kNoRoom,
+         FileText("/config/ringback.wav")},
+        {"web certificate", Upload("id=7&id=2", "uploadWebCert", "server.pem", Certificate), "100", kNoRoom,
+         FileText("/config/Cert/Server/Server.pem")},
+        {"web logo", Upload("id=10", "WebLOGO", "logo.png", Logo), "100", kNoRoom,
+         FileText("/config/Custom/Pictures/head.png")},
     };
 }
 
