@@ -5,10 +5,10 @@ import { fragment, transact } from './page.js';
 import { $, $$, ask, busy, clearNotice, el, notify, showProgress, t } from './ui.js';
 
 const MAX_BYTES = 80 * 1024 * 1024 - 4096;
-// What any upload may come to, whatever its page.
+// Of any upload, by its result.
 const REFUSALS = {
   [-27]: 'This file is too large for the door station. Nothing was changed.',
-  [-28]: 'There is no room on the door station for this file. Nothing was changed.',
+  [-28]: 'The door station has no room for this file. Nothing was changed.',
 };
 
 /** Posts `parameters` as the first part and the file as the second. Resolves to the reply's values. */
