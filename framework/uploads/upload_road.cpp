@@ -88,7 +88,7 @@ int CModelBase::UploadFile(CHttpRequest& request, const std::string& kind) {
     }
     if (!folder || !output || spooled == Spooled::Unwritten) {
         rl_log_err("%s: the upload could not be written", __func__);
-        return RefusalOf(file, result::kFailed);
+        return RefusalOf(file, result::kFailed, "/tmp");
     }
     if (file.size > largest) return result::kTooLarge;
     const int result = SaveUploadFile(file, kind);
