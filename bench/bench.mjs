@@ -124,20 +124,70 @@ async function pageWeights(client) {
 async function firmwareUpload(client, device) {
   const image = device.ctlBytes('firmware', '2.0.0', 60 << 20);
   await client.fragment(FIRMWARE, 'divStartUpgrade');
-  const host = device.pidOf('fcgiserver.fcgi');
+  let UpgradeStatus;
+  const rise = await peakRise(device.pidOf('fcgiserver.fcgi'), async () => {
+    ({ UpgradeStatus } = await client.postFile(FIRMWARE, '&Operation=Upgrade&', 'new.rom', image));
+    // Until the reboot ends the host, or a little while after the answer.
+    await sleep(5000);
+  });
+  assert.ok(UpgradeStatus !== undefined, 'the upgrade had no answer');
+  report("A 60 MiB firmware upload's rise of the host's own memory", `${rise} KiB`, 'below 1024');
+}
+
+/** Samples the host's own memory every 5 ms while `during` runs, and reports its peak, less its value before. */
+async function peakRise(host, during) {
   const before = anonymousKiB(host);
   let peak = before;
   let sampling = true;
   const sampler = (async () => {
     for (let now; sampling && (now = anonymousKiB(host)) !== undefined; await sleep(5)) peak = Math.max(peak, now);
   })();
-  const { UpgradeStatus } = await client.postFile(FIRMWARE, '&Operation=Upgrade&', 'new.rom', image);
-  // Until the reboot ends the host, or a little while after the answer.
-  await Promise.race([sampler, sleep(5000)]);
-  sampling = false;
-  await sampler;
-  assert.ok(UpgradeStatus !== undefined, 'the upgrade had no answer');
-  report("A 60 MiB firmware upload's rise of the host's own memory", `${peak - before} KiB`, 'below 1024');
+  try {
+    await during();
+  } finally {
+    sampling = false;
+    await sampler;
+  }
+  return peak - before;
+}
+
+// Each page that takes files, with a kind and a name that it takes.
+const UPLOADS = [
+  ['Relays, card file', 'id=130&id=1', 'RFkey', 'cards.xml'],
+  ['Cards', 'id=130&id=19', 'RFkey', 'keys.xml'],
+  ['PINs', 'id=130&id=20', 'PrivateKey', 'keys.xml'],
+  ['Schedules', 'id=130&id=21', 'ScheduleFile', 'schedules.xml'],
+  ['Access log', 'id=130&id=22', 'DoorLog', 'log.xml'],
+  ['Users, user archive', 'id=130&id=18', 'UserData', 'users.tgz'],
+  ['Import and export, contacts', 'id=130&id=23', 'Contacts', 'book.xml'],
+  ['Import and export, settings file', 'id=130&id=23', 'Config', 'settings.cfg'],
+  ['Import and export, card file', 'id=130&id=23', 'RFkey', 'keys.xml'],
+  ['Import and export, screensaver', 'id=130&id=23', 'SendImage1', 'image.jpg'],
+  ['Import and export, contact photos', 'id=130&id=23', 'ContactProfile', 'photos.zip'],
+  ['Phone book', 'id=5&id=1', 'Contacts', 'book.xml'],
+  ['Dial plan', 'id=4&id=7', 'Rules', 'rules.xml'],
+  ['Ring tones', 'id=4&id=5', 'Tone.wav', 'tone.wav'],
+  ['Voice, ring-back tone', 'id=4&id=3', 'UploadRingBack', 'ringback.wav'],
+  ['Certificates', 'id=7&id=2', 'uploadWebCert', 'web.pem'],
+  ['Network, VPN', 'id=2&id=2', 'VPNConfig.tar', 'vpn.tgz'],
+  ['Motion detection', 'id=130&id=9', 'Motion', 'motion.bin'],
+  ['Web customisation, display texts', 'id=10', 'LCD', 'lcd.txt'],
+  ['Provisioning, backup', 'id=6&id=2', 'ConfigFile', 'backup.tgz'],
+];
+
+/** A file of the web server's largest request, to each page in turn and then to all at once. */
+async function uploadMemory(client, device) {
+  const file = Buffer.alloc((80 << 20) - 4096, 'x');
+  const host = device.pidOf('fcgiserver.fcgi');
+  const upload = async ([, path, kind, name]) => {
+    const { UploadFileResult } = await client.upload(path, kind, name, file);
+    assert.ok(UploadFileResult !== undefined, `${path} ${kind}: no answer`);
+  };
+  report("An 80 MiB upload's rise of the host's own memory, to each page", '', '');
+  for (const each of UPLOADS) report(`  ${each[0]}`, `${await peakRise(host, () => upload(each))} KiB`, 'below 1024');
+  const rise = await peakRise(host, () => Promise.all(UPLOADS.map(upload)));
+  report('  to all of them at once', `${rise} KiB`, 'below 1024');
+  assert.equal(device.pidOf('fcgiserver.fcgi'), host);
 }
 
 /** The figures of a program that drives the library on a device in memory. */
@@ -154,4 +204,5 @@ await withDevice(async (client, device) => {
 });
 inMemory('access_bench');
 inMemory('session_bench');
+await withDevice(uploadMemory);
 await withDevice(firmwareUpload);

@@ -34,10 +34,9 @@ int CModelBase::CheckDataFormat(const std::string& /*name*/, const std::string& 
 
 int CModelBase::GetDivCfgData(PageValueMap& /*values*/, const std::string& /*divName*/) { return result::kOk; }
 
-int CModelBase::SaveUploadFile(const std::string& /*fileName*/, const std::string& /*data*/,
-                               const std::string& /*kind*/) {
-    return result::kFailed;
-}
+int CModelBase::SaveUploadFile(const UploadedFile& /*file*/, const std::string& /*kind*/) { return result::kFailed; }
+
+size_t CModelBase::LargestUpload(const std::string& /*kind*/) const { return 0; }
 
 int CModelBase::GetCfgData(PageValueMap& values) {
     for (const PageItem& item : m_items) {

@@ -11,6 +11,7 @@
 #include "framework/servlets/servlet.h"
 
 class CHttpRequest;
+struct UploadedFile;
 
 // What a save or an upload returns, for the phone-in-use page to show. Pages have further codes of their own.
 namespace result {
@@ -18,6 +19,10 @@ namespace result {
 constexpr int kOk = 0;
 constexpr int kFailed = -1;
 constexpr int kNeedsReboot = 100;
+// An upload that its page could not take, whatever the page: larger than any it takes, or more than the room left on
+// the device. As the system's error numbers of the two, negated, so that no page's own code is the same.
+constexpr int kTooLarge = -27;
+constexpr int kNoRoom = -28;
 
 }  // namespace result
 
@@ -42,7 +47,11 @@ public:
     // it.
     virtual int GetCfgData(PageValueMap& values);
     virtual int GetDivCfgData(PageValueMap& values, const std::string& divName);
-    virtual int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind);
+    // Takes an upload of the page's `kind`, as the road wrote it to disk. Here: refuses it with -1.
+    virtual int SaveUploadFile(const UploadedFile& file, const std::string& kind);
+    // The largest file of `kind` that the page takes, in bytes: the road refuses a longer one with result::kTooLarge,
+    // before it reads it. Here: 0.
+    virtual size_t LargestUpload(const std::string& kind) const;
 
     // An item's address. Here: the one in the table.
     virtual std::optional<Address> TransToCfgFun(Road road, std::string_view name);
@@ -54,7 +63,7 @@ public:
     // The page's table.
     std::span<const PageItem> Table() const { return m_items; }
 
-    // The upload road: hands the request's file to SaveUploadFile.
+    // The upload road: writes the request's file to disk as it arrives, and hands it to SaveUploadFile.
     int UploadFile(CHttpRequest& request, const std::string& kind);
     // The firmware road: streams the request's file to the upgrader, and waits for its answer. 0 when one came.
     static int UpgradePhone(CHttpRequest& request);

@@ -39,6 +39,8 @@ public:
     // new password that is too short. A password that it leaves as stored is not new, nor is an empty one, which the
     // import passes over as it does every empty secret of a provisioning template.
     static bool GivesShortPassword(std::string_view settingsFile);
+    // Far more than a settings file of every setting takes, so that a longer upload is refused before it is read.
+    static constexpr size_t kLargestSettingsFile = 1 << 20;
 
     // The second account may be switched on only once it has a password of its own: the first password is printed
     // on the unit and known to whoever set it up. Whether switching it on, with `password` (as stored) for it, is

@@ -1,8 +1,13 @@
 #include "framework/uploads/files.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 
 #include "framework/messages/msg_action.h"
+#include "framework/pages/model_base.h"
 #include "platform/include/cfg.h"
 #include "platform/include/cfg_backup.h"
 #include "platform/include/settings.h"
@@ -29,48 +34,73 @@ int MakeDownload(const std::string& name, const char* removalNote, const auto& w
     return -1;
 }
 
-bool Replace(const std::string& path, std::string_view data, mode_t mode) {
+bool Replace(const std::string& path, const UploadedFile& file, mode_t mode) {
     const StatusLock lock;
-    if (util::ReplaceFile(path, data, mode)) return true;
+    if (util::CopyFile(file.path, path, mode)) return true;
     rl_log_err("cannot replace %s", path.c_str());
     return false;
 }
 
+// Of the file system that holds `folder`, or would hold it once made.
+bool HasRoomFor(const UploadedFile& file, std::string folder) {
+    struct statvfs room {};
+    while (statvfs(folder.c_str(), &room) != 0) {
+        if (errno != ENOENT || folder == "/") return true;  // nothing to tell, so no lack of room is told
+        folder = util::FolderOf(folder);
+    }
+    return static_cast<uintmax_t>(room.f_bavail) * room.f_frsize >= file.size + room.f_bsize;
+}
+
+// A hard link where it can be one, so that the upload's room is not taken twice; else a copy.
+bool Place(const UploadedFile& file, const std::string& path) {
+    const StatusLock lock;
+    if (!util::Remove(path)) return false;
+    return link(file.path.c_str(), path.c_str()) == 0 || util::CopyFile(file.path, path, util::kPrivateFile);
+}
+
 }  // namespace
 
-int SaveUpFileToTmp(const std::string& path, std::string_view data) {
-    const StatusLock lock;
-    if (util::WriteFile(path, data, util::kPrivateFile)) return 0;
+int RefusalOf(const UploadedFile& file, int refusal, const std::string& folder) {
+    for (const std::string& written : {std::string("/tmp"), folder}) {
+        if (HasRoomFor(file, written)) continue;
+        rl_log_err("no room in %s for an upload of %zu bytes", written.c_str(), file.size);
+        return result::kNoRoom;
+    }
+    return refusal;
+}
+
+int SaveUpFileToTmp(const std::string& path, const UploadedFile& file) {
+    if (Place(file, path)) return 0;
     rl_log_info("SaveUpFileToTmp failed");
     return -1;
 }
 
-StagedUpload::StagedUpload(util::Scratch owned, std::string path, std::string_view data)
-    : m_owned(std::move(owned)), m_path(std::move(path)), m_written(SaveUpFileToTmp(m_path, data) == 0) {}
+StagedUpload::StagedUpload(util::Scratch owned, std::string path, const UploadedFile& file)
+    : m_owned(std::move(owned)), m_path(std::move(path)), m_placed(!m_path.empty() && Place(file, m_path)) {}
 
-StagedUpload::StagedUpload(const std::string& path, std::string_view data)
-    : StagedUpload(util::Scratch(path), path, data) {}
+StagedUpload::StagedUpload(const std::string& path, const UploadedFile& file)
+    : StagedUpload(util::Scratch(path), path, file) {}
 
-StagedUpload StagedUpload::Named(std::string_view name, std::string_view data) {
+StagedUpload StagedUpload::Named(std::string_view name, const UploadedFile& file) {
     util::Scratch folder = util::Scratch::Folder();
     std::string path = util::IsPlainFileName(name) ? folder / name : "";
-    return {std::move(folder), std::move(path), data};
+    return {std::move(folder), std::move(path), file};
 }
 
-bool UnpackUpload(std::string_view data, const util::Scratch& folder) {
-    const auto archive = StagedUpload::Named("archive", data);
-    return folder && archive && util::UnpackArchive(archive.Path(), folder.Path());
+bool UnpackUpload(const UploadedFile& file, const util::Scratch& folder) {
+    return folder && util::UnpackArchive(file.path, folder.Path());
 }
 
-bool ReplaceLiveFile(const std::string& path, std::string_view data) { return Replace(path, data, util::kSharedFile); }
+bool ReplaceLiveFile(const std::string& path, const UploadedFile& file) {
+    return Replace(path, file, util::kSharedFile);
+}
 
-bool ReplaceLiveList(const std::string& path, std::string_view data, int (*check)(const char* path)) {
-    const auto staged = StagedUpload::Named("list.xml", data);
-    if (!staged || check(staged.Path().c_str()) != 0) {
+int ReplaceLiveList(const std::string& path, const UploadedFile& file, int (*check)(const char* path), int refusal) {
+    if (check(file.path.c_str()) != 0) {
         rl_log_err("%s: the store cannot read the new file", path.c_str());
-        return false;
+        return refusal;
     }
-    return Replace(path, data, util::kPrivateFile);
+    return Replace(path, file, util::kPrivateFile) ? 0 : RefusalOf(file, refusal, util::FolderOf(path));
 }
 
 std::string ExportPacked(const std::string& source, const std::string& name) {

@@ -40,13 +40,12 @@ namespace {
 
 // An upload of the list's kind, staged in a folder of its own, for the store to read from there. None, and logged,
 // when the kind is another or the upload cannot be written.
-std::optional<StagedUpload> Staged(const ListFile& list, const std::string& fileName, std::string_view data,
-                                   const std::string& kind) {
-    if (kind != list.kind || !util::HasExtension(fileName, ".xml")) {
+std::optional<StagedUpload> Staged(const ListFile& list, const UploadedFile& file, const std::string& kind) {
+    if (kind != list.kind || !util::HasExtension(file.name, ".xml")) {
         rl_log_err("%s Upload Command invalid", "SaveUploadFile");
         return std::nullopt;
     }
-    auto upload = StagedUpload::Named(list.fileName, data);
+    auto upload = StagedUpload::Named(list.fileName, file);
     if (upload) return upload;
     rl_log_err("%s SaveUpToTmp Failed", "SaveUploadFile");
     return std::nullopt;
@@ -54,17 +53,17 @@ std::optional<StagedUpload> Staged(const ListFile& list, const std::string& file
 
 }  // namespace
 
-int ImportListFile(const ListFile& list, const std::string& fileName, std::string_view data, const std::string& kind) {
+int ImportListFile(const ListFile& list, const UploadedFile& file, const std::string& kind) {
     const ImportResults& results = list.results;
-    const auto upload = Staged(list, fileName, data, kind);
+    const auto upload = Staged(list, file, kind);
     const util::Scratch work = util::Scratch::Folder();
-    if (!upload || !work) return results.failed;
+    if (!upload || !work) return RefusalOf(file, results.failed, "/tmp");
     std::string path = upload->Path();
     if (list.mayBeEncrypted) {
         const std::string plain = work / list.fileName;
         if (const int decrypted = DecryptedCopy(path, plain); decrypted != 0) {
             rl_log_err("%s, the %s file cannot be decrypted", "SaveUploadFile", list.kind);
-            return decrypted == kNoAesKey ? results.noKey : results.failed;
+            return decrypted == kNoAesKey ? results.noKey : RefusalOf(file, results.failed, "/tmp");
         }
         path = plain;
     }
@@ -72,7 +71,7 @@ int ImportListFile(const ListFile& list, const std::string& fileName, std::strin
     if (imported == list.listFull) return results.full;
     if (imported < 0) {
         rl_log_err("%s, the %s file is invalid", "SaveUploadFile", list.kind);
-        return results.failed;
+        return RefusalOf(file, results.failed);
     }
     if (list.told) TellPhone(*list.told);
     return results.imported;
@@ -94,10 +93,12 @@ int CListFileModel::GetDivCfgData(PageValueMap& values, const std::string& divNa
     return result::kOk;
 }
 
-int CListFileModel::SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) {
-    m_importResult = ImportListFile(m_list, fileName, data, kind);
+int CListFileModel::SaveUploadFile(const UploadedFile& file, const std::string& kind) {
+    m_importResult = ImportListFile(m_list, file, kind);
     return m_importResult;
 }
+
+size_t CListFileModel::LargestUpload(const std::string& /*kind*/) const { return LargestListFile(m_list.mostRecords); }
 
 int SaveListChanges(ChangedSections& changed, bool listChanged, Message told) {
     const bool written = cfg_end_list_changes() == 0;

@@ -9,6 +9,9 @@
 #include "framework/uploads/files.h"
 #include "platform/include/records/access.h"
 
+// As many schedules as the store keeps.
+constexpr size_t kMostSchedules = 1000;
+
 // Why an encrypted file could not be read.
 constexpr int kNoAesKey = -3;
 
@@ -28,7 +31,8 @@ struct ListFile {
     const char* fileName;  // of the file, also in the exported archive
     // The store's merge of a file: below 0, or `listFull`, when it refuses the file, and then the list is as it was.
     int (*import)(const char* path);
-    int listFull;  // the store's refusal of a file that would take the list past its end
+    int listFull;        // the store's refusal of a file that would take the list past its end
+    size_t mostRecords;  // that the list holds, which bounds the file that the page takes
     int (*exportTo)(const char* path);
     const char* packName;   // of the exported archive
     const char* exportDiv;  // the fragment that exports, and its key
@@ -40,7 +44,7 @@ struct ListFile {
 };
 
 // Merges an upload into the list, when it is of the list's kind. The result is one of `list.results`.
-int ImportListFile(const ListFile& list, const std::string& fileName, std::string_view data, const std::string& kind);
+int ImportListFile(const ListFile& list, const UploadedFile& file, const std::string& kind);
 
 // Has the store export a list into a scratch file of its name, and packs it into the download folder. The link, or ""
 // on failure.
@@ -56,7 +60,8 @@ public:
     int GetCfgData(PageValueMap& values) override;
     // The export.
     int GetDivCfgData(PageValueMap& values, const std::string& divName) override;
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override;
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override;
+    size_t LargestUpload(const std::string& kind) const override;
 
 private:
     const ListFile& m_list;

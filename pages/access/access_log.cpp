@@ -53,20 +53,22 @@ public:
     }
 
     // The history is replaced by a file that could be it, or stays.
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        m_importResult = Replace(fileName, data, kind);
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        m_importResult = Replace(file, kind);
         return m_importResult;
     }
 
+    size_t LargestUpload(const std::string& /*kind*/) const override { return LargestListFile(CFG_MAX_HISTORY); }
+
 private:
-    static int Replace(const std::string& fileName, const std::string& data, const std::string& kind) {
-        if (kind != "DoorLog" || !util::HasExtension(fileName, ".xml")) {
+    static int Replace(const UploadedFile& file, const std::string& kind) {
+        if (kind != "DoorLog" || !util::HasExtension(file.name, ".xml")) {
             rl_log_err("%s Upload Command invalid", "SaveUploadFile");
             return kImportFailed;
         }
-        if (!ReplaceLiveList(kHistoryFile, data, cfg_check_ic_history_xml)) {
+        if (const int refused = ReplaceLiveList(kHistoryFile, file, cfg_check_ic_history_xml, kImportFailed)) {
             rl_log_err("%s, DoorLog file is invalid", "SaveUploadFile");
-            return kImportFailed;
+            return refused;
         }
         rl_log_info("%s: the access history was replaced", "SaveUploadFile");
         TellPhone(Message::AccessLogChanged);

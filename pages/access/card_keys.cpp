@@ -25,6 +25,7 @@ constexpr ListFile kCardKeys{
     .fileName = "ICKey.xml",
     .import = cfg_import_ic_doorkey_xml,
     .listFull = CFG_KEY_LIST_FULL,
+    .mostRecords = CFG_MAX_DOOR_KEYS,
     .exportTo = cfg_export_ic_doorkey_xml,
     .packName = "RFkey.tgz",
     .exportDiv = "divExportRFKey",

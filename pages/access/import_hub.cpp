@@ -46,10 +46,10 @@ std::string ContactExtension(std::string_view name) {
 }
 
 // An archive unpacked beside `live`, to be put in its place; none when it would not unpack whole.
-util::Scratch UnpackBeside(const std::string& data, const std::string& live) {
+util::Scratch UnpackBeside(const UploadedFile& file, const std::string& live) {
     util::MakeFolders(live);
     util::Scratch staged = util::Scratch::FolderBeside(live);
-    if (UnpackUpload(data, staged)) return staged;
+    if (UnpackUpload(file, staged)) return staged;
     return util::Scratch("");
 }
 
@@ -84,18 +84,23 @@ public:
         return m_removalResult;
     }
 
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        rl_log_info("CContactImport::%s fileName from page = %s ", "SaveUploadFile", fileName.c_str());
-        const size_t dot = fileName.rfind('.');
-        const std::string extension = dot == std::string::npos ? "" : fileName.substr(dot);
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        rl_log_info("CContactImport::%s fileName from page = %s ", "SaveUploadFile", file.name.c_str());
+        const size_t dot = file.name.rfind('.');
+        const std::string extension = dot == std::string::npos ? "" : file.name.substr(dot);
         rl_log_err("CContactImport::%s fileName from page = %s ", "SaveUploadFile", extension.c_str());
-        m_importResult = Upload(fileName, data, kind);
-        if (m_importResult == kRefused) {
+        m_importResult = Upload(file, kind);
+        if (m_importResult < 0) {
             rl_log_err("CContactImport::%s SaveUpToTmp Failed", "SaveUploadFile");
         } else if (kind != "Config" && kind != "ContactProfile") {
             rl_log_err("CContactImport::%s SaveUpToTmp Success", "SaveUploadFile");
         }
         return m_importResult;
+    }
+
+    // Only the key files are read whole, by the store. The rest is moved, copied or unpacked as it is.
+    size_t LargestUpload(const std::string& kind) const override {
+        return kind == "PrivateKey" || kind == "RFkey" ? LargestListFile(CFG_MAX_DOOR_KEYS) : kAnySize;
     }
 
     int GetDivCfgData(PageValueMap& values, const std::string& divName) override {
@@ -117,59 +122,64 @@ public:
     }
 
 private:
-    static int Upload(const std::string& fileName, const std::string& data, const std::string& kind) {
+    static int Upload(const UploadedFile& file, const std::string& kind) {
+        const std::string& fileName = file.name;
         if (kind == "Contacts") {
-            if (util::HasExtension(fileName, ".zip")) return ContactArchive(data);
+            if (util::HasExtension(fileName, ".zip")) return ContactArchive(file);
             const std::string extension = ContactExtension(fileName);
             const char* paths[] = {"/tmp/tmpVCFCONTACT.vcf", "/tmp/tmpXMLCONTACT.xml", "/tmp/tmpVCARDCONTACT.vcard",
                                    "/tmp/tmpCSVCONTACT.csv"};
             for (size_t i = 0; i < kContactExtensions.size(); ++i) {
                 if (extension == kContactExtensions[i])
-                    return SaveUpFileToTmp(paths[i], data) == 0 ? kStored : kRefused;
+                    return SaveUpFileToTmp(paths[i], file) == 0 ? kStored : RefusalOf(file, kRefused, "/tmp");
             }
             return kRefused;
         }
         if (kind == "Config" && util::HasExtension(fileName, ".cfg")) {
-            if (WebAccount::GivesShortPassword(data)) return kRefused;
-            if (WebAccount::LeavesSecondAccountOpen(data)) return kOpensSecondAccount;
-            const auto staged = StagedUpload::Named("config.cfg", data);
+            if (file.size > WebAccount::kLargestSettingsFile) return result::kTooLarge;
+            const std::string settings = util::ReadFile(file.path).value_or("");
+            if (WebAccount::GivesShortPassword(settings)) return kRefused;
+            if (WebAccount::LeavesSecondAccountOpen(settings)) return kOpensSecondAccount;
+            const auto staged = StagedUpload::Named("config.cfg", file);
             std::array<char, CFG_IMPORT_REPORT_SIZE> reply{};
             const int result = staged ? cfg_import_config_to_local(staged.Path().c_str(), reply.data()) : -1;
             rl_log_info("import the whole config result is %d", result);
-            return result == 0 ? kStored : kRefused;
+            return result == 0 ? kStored : RefusalOf(file, kRefused);
         }
         if (kind == "Config" && util::HasExtension(fileName, ".tgz")) {
-            const auto staged = StagedUpload::Named("config.tgz", data);
+            const auto staged = StagedUpload::Named("config.tgz", file);
             const int result = staged ? cfg_import_config(staged.Path().c_str()) : -1;
             rl_log_debug("CContactImport::%s result is %d", "SaveUploadFile", result);
-            return result == 0 ? kWholeConfig : kRefused;
+            return result == 0 ? kWholeConfig : RefusalOf(file, kRefused);
         }
         // A key file from outside replaces the live one only when the store could read it.
         if (kind == "PrivateKey" && util::HasExtension(fileName, ".xml")) {
-            return ReplaceLiveList(kPrivateKeyFile, data, cfg_check_private_doorkey_xml) ? kStored : kRefused;
+            return StoredOr(ReplaceLiveList(kPrivateKeyFile, file, cfg_check_private_doorkey_xml, kRefused));
         }
         if (kind == "RFkey" && util::HasExtension(fileName, ".xml")) {
-            return ReplaceLiveList(kCardKeyFile, data, cfg_check_ic_doorkey_xml) ? kStored : kRefused;
+            return StoredOr(ReplaceLiveList(kCardKeyFile, file, cfg_check_ic_doorkey_xml, kRefused));
         }
         if (const int image = ImageOf(kind, "SendImage"); image != 0 && util::HasExtension(fileName, ".jpg")) {
-            if (!ReplaceLiveFile(ImagePath(image), data)) return kRefused;
+            if (!ReplaceLiveFile(ImagePath(image), file)) return RefusalOf(file, kRefused);
             SendText(Process::Phone, Message::ScreensaverStored, ImagePath(image));
             return kStored;
         }
         // Unpacked over the profiles: a profile of the archive replaces the one of its name, and the others stay.
         if (kind == "ContactProfile" && util::HasExtension(fileName, ".zip")) {
-            const util::Scratch staged = UnpackBeside(data, kCowork);
-            return staged && util::MergeFolder(staged.Path(), kCowork) ? kStored : kRefused;
+            const util::Scratch staged = UnpackBeside(file, kCowork);
+            return staged && util::MergeFolder(staged.Path(), kCowork) ? kStored : RefusalOf(file, kRefused, kCowork);
         }
         return kRefused;
     }
 
+    static int StoredOr(int refused) { return refused == 0 ? kStored : refused; }
+
     // Hands the first contacts file of the archive to the phone; the rest of it becomes the contact photos.
-    static int ContactArchive(const std::string& data) {
-        const util::Scratch staged = UnpackBeside(data, kProfiles);
+    static int ContactArchive(const UploadedFile& file) {
+        const util::Scratch staged = UnpackBeside(file, kProfiles);
         if (!staged) {
             rl_log_err("%s::Unzip pack failed", __func__);
-            return kRefused;
+            return RefusalOf(file, kRefused, kProfiles);
         }
         bool handedOver = false;
         for (const std::string& name : util::ListFolder(staged.Path())) {
@@ -183,7 +193,7 @@ private:
             }
             util::Remove(path);
         }
-        return util::ReplaceFolder(staged.Path(), kProfiles) ? kStored : kRefused;
+        return util::ReplaceFolder(staged.Path(), kProfiles) ? kStored : RefusalOf(file, kRefused, kProfiles);
     }
 
     static bool EmptyFolder(const std::string& folder) {

@@ -18,6 +18,7 @@ constexpr ListFile kPinKeys{
     .fileName = "PrivateKey.xml",
     .import = cfg_import_private_doorkey_xml,
     .listFull = CFG_KEY_LIST_FULL,
+    .mostRecords = CFG_MAX_DOOR_KEYS,
     .exportTo = cfg_export_private_doorkey_xml,
     .packName = "PWDkey.tgz",
     .exportDiv = "divExportPKey",

@@ -12,6 +12,7 @@ constexpr ListFile kSchedules{
     .fileName = "Schedule.xml",
     .import = cfg_import_schedule_xml,
     .listFull = CFG_LIST_FULL,
+    .mostRecords = kMostSchedules,
     .exportTo = cfg_export_schedule_xml,
     .packName = "UserSchedule.tgz",
     .exportDiv = "divExportSchedule",

@@ -203,10 +203,15 @@ public:
         return result::kOk;
     }
 
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        rl_log_err("CUserModel::%s fileName = %s destUpFile=%s", "SaveUploadFile", fileName.c_str(), kind.c_str());
-        m_importResult = ImportUserData(fileName, data, kind);
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        rl_log_err("CUserModel::%s fileName = %s destUpFile=%s", "SaveUploadFile", file.name.c_str(), kind.c_str());
+        m_importResult = ImportUserData(file, kind);
         return m_importResult;
+    }
+
+    // An archive of as many users and schedules as the store keeps, were it not packed.
+    size_t LargestUpload(const std::string& /*kind*/) const override {
+        return LargestListFile(CFG_MAX_USERS + kMostSchedules);
     }
 
     int SetCurPage(int page) {
@@ -323,15 +328,15 @@ private:
         return ExportPacked(folder, "UserData.tgz");
     }
 
-    static int ImportUserData(const std::string& fileName, const std::string& data, const std::string& kind) {
-        if (kind != "UserData" || !util::HasExtension(fileName, ".tgz")) {
+    static int ImportUserData(const UploadedFile& upload, const std::string& kind) {
+        if (kind != "UserData" || !util::HasExtension(upload.name, ".tgz")) {
             rl_log_err("CUserModel::%s: not a user file", "SaveUploadFile");
             return kImportFailed;
         }
         const util::Scratch work = util::Scratch::Folder();
-        if (!UnpackUpload(data, work)) {
+        if (!UnpackUpload(upload, work)) {
             rl_log_err("CUserModel::%s: cannot unpack the upload", "SaveUploadFile");
-            return kImportFailed;
+            return RefusalOf(upload, kImportFailed);
         }
         const std::string folder = work / "UserData";
         if (!util::Exists(folder)) {
@@ -381,7 +386,7 @@ private:
             case CFG_LIST_FULL: return kUsersFull;
             case CFG_PIN_IN_USE: return kPinsInUse;
             case CFG_CARD_IN_USE: return kCardsInUse;
-            default: return results[0] == CFG_LIST_FULL ? kSchedulesFull : kImportFailed;
+            default: return results[0] == CFG_LIST_FULL ? kSchedulesFull : RefusalOf(upload, kImportFailed);
         }
     }
 

@@ -40,7 +40,8 @@ public:
     int SetCfgData(std::string& body) override;
     int GetCfgData(PageValueMap& values) override;
     int GetDivCfgData(PageValueMap& values, const std::string& divName) override;
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override;
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override;
+    size_t LargestUpload(const std::string& kind) const override;
 
 private:
     // One of the lists that the page shows, whoever owns its records.

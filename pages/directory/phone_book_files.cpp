@@ -17,6 +17,9 @@ constexpr const char* kXmlLeftOver = "/tmp/Contact.xml";
 constexpr const char* kContactsArchive = "PhoneContacts.tgz";
 constexpr const char* kPhotoLink = "/app/resources/www/htdocs/contactPhoto";
 constexpr const char* kWebDownloads = "/app/resources/www/htdocs/download/";
+// As many as the store keeps.
+constexpr size_t kMostContacts = 1000;
+constexpr size_t kMostGroups = 100;
 
 bool IsSlot(int slot) { return slot >= 0 && slot < kFavoriteSlots; }
 
@@ -138,14 +141,14 @@ void CPhoneBookModel::DeletePhoto(const std::string& value) {
     m_curUploadPhoto = "Default";
 }
 
-int CPhoneBookModel::SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) {
-    if (kind != "Contacts" || !util::HasExtension(fileName, ".xml")) {
+int CPhoneBookModel::SaveUploadFile(const UploadedFile& file, const std::string& kind) {
+    if (kind != "Contacts" || !util::HasExtension(file.name, ".xml")) {
         rl_log_err("CPhoneBookModel::%s SaveUpToTmp Failed", __func__);
         return m_importContact = imported::kRefused;
     }
-    if (!ReplaceLiveList(kContactFile, data, cfg_upload_contact)) {
+    if (const int refused = ReplaceLiveList(kContactFile, file, cfg_upload_contact, imported::kRefused)) {
         rl_log_err("%s, Contact file is invalid", __func__);
-        return m_importContact = imported::kRefused;
+        return m_importContact = refused;
     }
     rl_log_info("CPhoneBookModel::%s SaveUpToTmp Success", __func__);
     BroadcastSection(Section::Contacts);
@@ -153,6 +156,11 @@ int CPhoneBookModel::SaveUploadFile(const std::string& fileName, const std::stri
     m_contactPager->TurnTo(0);
     m_curGroupName = shown::kAllContacts;
     return m_importContact = imported::kInstalled;
+}
+
+// The contacts and their groups.
+size_t CPhoneBookModel::LargestUpload(const std::string& /*kind*/) const {
+    return LargestListFile(kMostContacts + kMostGroups);
 }
 
 int CPhoneBookModel::GetDivCfgData(PageValueMap& values, const std::string& divName) {

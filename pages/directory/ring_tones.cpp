@@ -84,11 +84,13 @@ public:
         return 0;
     }
 
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        rl_log_info("CPhoneRingModel::%s fileName = %s destUpFile=%s", __func__, fileName.c_str(), kind.c_str());
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        rl_log_info("CPhoneRingModel::%s fileName = %s destUpFile=%s", __func__, file.name.c_str(), kind.c_str());
         if (!util::IsPlainFileName(kind)) return result::kFailed;
-        const StagedUpload staged = StagedUpload::Named(kind, data);
-        if (!staged) return result::kFailed;
+        // Before the store reads it whole.
+        if (file.size > static_cast<size_t>(kMaxRingtoneBytes)) return m_importResult = imported::kTooBig;
+        const StagedUpload staged = StagedUpload::Named(kind, file);
+        if (!staged) return RefusalOf(file, result::kFailed);
         switch (cfg_upload_ringtone(staged.Path().c_str())) {
             case 0: rl_log_info("CPhoneRingModel::file upload!!!"); return m_importResult = imported::kDone;
             case CFG_RING_BAD_NAME:
@@ -104,9 +106,14 @@ public:
             case CFG_RING_TOO_MANY:
                 rl_log_err("CPhoneRingModel::file too many ring files!");
                 return m_importResult = imported::kTooMany;
-            default: rl_log_err("CPhoneRingModel::file upload failed!"); return m_importResult = result::kFailed;
+            default:
+                rl_log_err("CPhoneRingModel::file upload failed!");
+                return m_importResult = RefusalOf(file, result::kFailed);
         }
     }
+
+    // A larger one is refused above, in the page's own words.
+    size_t LargestUpload(const std::string& /*kind*/) const override { return kAnySize; }
 
 private:
     static void GetDistcRingValues(PageValueMap& values) {

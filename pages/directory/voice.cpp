@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <fstream>
 
 #include "framework/pages/page.h"
 #include "framework/uploads/files.h"
@@ -62,7 +63,6 @@ constexpr std::array kSounds = {
           "divExportOpenFailedTone", "ExportOpenFailedTone_Div", "OpenDoorFailed.wav"},
 };
 
-constexpr const char* kStagedSound = "/tmp/upload.wav";
 constexpr size_t kHeaderBytes = 52;
 constexpr unsigned kRate = 16000;
 constexpr unsigned kBits = 16;
@@ -110,20 +110,14 @@ public:
         return 1;
     }
 
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        rl_log_err("%s fileName from page = %s destUpFile:%s", __func__, fileName.c_str(), kind.c_str());
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        rl_log_err("%s fileName from page = %s destUpFile:%s", __func__, file.name.c_str(), kind.c_str());
         const auto sound = std::ranges::find_if(kSounds, [&](const Sound& s) { return kind == s.upload; });
         if (sound == kSounds.end()) return result::kFailed;
 
-        const StagedUpload staged(kStagedSound, data);
-        const std::optional<std::string> file = staged ? util::ReadFile(staged.Path()) : std::nullopt;
-        if (!file) {
-            rl_log_err("%s-%d: failed to upload ringback", __func__, __LINE__);
-            return m_uploadResult = result::kFailed;
-        }
         // Only as much as the file has; the rest is zeros, which no sound has as its rate.
-        std::string header = file->substr(0, kHeaderBytes);
-        header.resize(kHeaderBytes, '\0');
+        std::string header(kHeaderBytes, '\0');
+        std::ifstream(file.path, std::ios::binary).read(header.data(), kHeaderBytes);
         rl_log_info("[%s-%d]:Print out chRiff:%.4s", __func__, __LINE__, header.c_str());
         rl_log_info("[%s-%d]:Print out chWAVE:%.4s", __func__, __LINE__, header.c_str() + 8);
         const unsigned rate = Little(header, 24, 4);
@@ -131,8 +125,12 @@ public:
         rl_log_info("[%s-%d]:Print out SampleRate:%u", __func__, __LINE__, rate);
         rl_log_info("[%s-%d]:Print out bitRate:%u", __func__, __LINE__, bits);
         if (rate != kRate || bits != kBits) return m_uploadResult = uploaded::kWrongFormat;
-        return m_uploadResult = ReplaceLiveFile(sound->custom, *file) ? uploaded::kInstalled : result::kFailed;
+        return m_uploadResult =
+                   ReplaceLiveFile(sound->custom, file) ? uploaded::kInstalled : RefusalOf(file, result::kFailed);
     }
+
+    // The file is copied as it is, and only its header read.
+    size_t LargestUpload(const std::string& /*kind*/) const override { return kAnySize; }
 
 private:
     void CheckReboot(const std::string& body) {

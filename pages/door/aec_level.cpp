@@ -118,10 +118,7 @@ public:
     }
 
     // Nothing is taken from an upload.
-    int SaveUploadFile(const std::string& /*fileName*/, const std::string& /*data*/,
-                       const std::string& /*kind*/) override {
-        return m_pageResult;
-    }
+    int SaveUploadFile(const UploadedFile& /*file*/, const std::string& /*kind*/) override { return m_pageResult; }
 
 private:
     // Only a change of level is written, and the SIP process, which runs the audio engine, told.

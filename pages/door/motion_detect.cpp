@@ -58,9 +58,11 @@ public:
         return changed.SaveAndBroadcast();
     }
 
-    int SaveUploadFile(const std::string& /*fileName*/, const std::string& data, const std::string& /*kind*/) override {
-        return m_result = SaveUpFileToTmp(kUploadPath, data) < 0 ? -1 : 1;
+    int SaveUploadFile(const UploadedFile& file, const std::string& /*kind*/) override {
+        return m_result = SaveUpFileToTmp(kUploadPath, file) < 0 ? RefusalOf(file, -1, "/tmp") : 1;
     }
+
+    size_t LargestUpload(const std::string& /*kind*/) const override { return kAnySize; }
 
 private:
     int m_result = 0;

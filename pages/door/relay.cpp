@@ -121,17 +121,21 @@ public:
     }
 
     // A key file replaces the live one only when the store could read it: otherwise the keys stay as they are.
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
+    int SaveUploadFile(const UploadedFile& upload, const std::string& kind) override {
         const auto file = std::ranges::find(kKeyFiles, kind, &KeyFile::kind);
-        if (file == std::end(kKeyFiles) || !util::HasExtension(fileName, ".xml") ||
-            !ReplaceLiveList(file->path, data, file->check)) {
+        const int refused = file == std::end(kKeyFiles) || !util::HasExtension(upload.name, ".xml")
+                                ? kUploadFailed
+                                : ReplaceLiveList(file->path, upload, file->check, kUploadFailed);
+        if (refused != 0) {
             rl_log_err("%s SaveUpToTmp Failed", "SaveUploadFile");
-            return m_uploadResult = kUploadFailed;
+            return m_uploadResult = refused;
         }
         rl_log_info("%s SaveUpToTmp Success", "SaveUploadFile");
         TellPhone(file->stored);
         return m_uploadResult = kUploadStored;
     }
+
+    size_t LargestUpload(const std::string& /*kind*/) const override { return LargestListFile(CFG_MAX_DOOR_KEYS); }
 
     int SetCfgData(std::string& body) override {
         ChangedSections changed;

@@ -151,12 +151,13 @@ public:
         return result::kOk;
     }
 
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        const std::string& fileName = file.name;
         rl_log_info("CUpgradeAModel::%s fileName = %s destUpFile=%s", "SaveUploadFile", fileName.c_str(), kind.c_str());
         if (!IsUploadName(kind)) return result::kFailed;
         // Removed again once it has been imported.
-        const auto upload = StagedUpload::Named(kind, data);
-        if (!upload) return result::kFailed;
+        const auto upload = StagedUpload::Named(kind, file);
+        if (!upload) return RefusalOf(file, result::kFailed);
         const size_t dot = fileName.rfind('.');
         if (fileName.empty()) return result::kFailed;
         if (dot == std::string::npos) {
@@ -166,17 +167,24 @@ public:
         if (fileName.substr(dot + 1) == "tgz") {
             const int result = cfg_import_config(upload.Path().c_str());
             if (result != 0) rl_log_err("import the whole config result is %d", result);
-            m_importResult = result == 0 ? 1 : -1;
-        } else if (WebAccount::GivesShortPassword(data)) {
+            m_importResult = result == 0 ? 1 : RefusalOf(file, -1);
+        } else if (file.size > WebAccount::kLargestSettingsFile) {
+            m_importResult = result::kTooLarge;
+        } else if (const std::string settings = util::ReadFile(file.path).value_or("");
+                   WebAccount::GivesShortPassword(settings)) {
             m_importResult = -1;
-        } else if (WebAccount::LeavesSecondAccountOpen(data)) {
+        } else if (WebAccount::LeavesSecondAccountOpen(settings)) {
             m_importResult = kOpensSecondAccount;
         } else {
             char report[CFG_IMPORT_REPORT_SIZE] = "";
-            m_importResult = cfg_import_config_to_local(upload.Path().c_str(), report) == 0 ? 1 : -1;
+            m_importResult = cfg_import_config_to_local(upload.Path().c_str(), report) == 0 ? 1 : RefusalOf(file, -1);
         }
         return m_importResult;
     }
+
+    // A backup is unpacked by the store as it is read; only a settings file is read whole, and refused above its
+    // largest.
+    size_t LargestUpload(const std::string& /*kind*/) const override { return kAnySize; }
 
 private:
     // The whole section is saved, with whatever else of it was set before.

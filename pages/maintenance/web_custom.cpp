@@ -36,8 +36,10 @@ uint32_t BigEndianAt(std::string_view data, size_t at) {
     return number;
 }
 
-bool IsLogo(std::string_view data) {
-    if (data.size() > kLogoLimit || data.size() < kPngHeaderEnd) return false;
+bool IsLogo(const UploadedFile& file) {
+    if (file.size > kLogoLimit || file.size < kPngHeaderEnd) return false;
+    const std::string data = util::ReadFile(file.path).value_or("");
+    if (data.size() < kPngHeaderEnd) return false;
     const uint32_t width = BigEndianAt(data, 16);
     const uint32_t height = BigEndianAt(data, 20);
     rl_log_info("PNG File width %d and height %d", static_cast<int>(width), static_cast<int>(height));
@@ -65,21 +67,25 @@ public:
         return reboot ? result::kNeedsReboot : saved;
     }
 
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        rl_log_info("CHiddenModel::%s fileName = %s destUpFile=%s", "SaveUploadFile", fileName.c_str(), kind.c_str());
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        rl_log_info("CHiddenModel::%s fileName = %s destUpFile=%s", "SaveUploadFile", file.name.c_str(), kind.c_str());
         for (const auto& [languageKind, path] : kLanguageFiles) {
             if (kind != languageKind) continue;
-            if (!ReplaceLiveFile(path, data)) return m_uploadResult = kUploadFailed;
+            if (!ReplaceLiveFile(path, file)) return m_uploadResult = RefusalOf(file, kUploadFailed);
             rl_system_ex(kCheckScript, 10, 3);
             if (kind == "LCD") Send(Process::Phone, Message::SectionChanged, static_cast<int>(Section::Device), 4);
             return m_uploadResult = kStored;
         }
         if (kind == "WebLOGO") {
-            const bool stored = IsLogo(data) && ReplaceLiveFile(kLogoFile, data);
-            return m_uploadResult = stored ? result::kNeedsReboot : kUploadFailed;
+            if (!IsLogo(file)) return m_uploadResult = kUploadFailed;
+            const bool stored = ReplaceLiveFile(kLogoFile, file);
+            return m_uploadResult = stored ? result::kNeedsReboot : RefusalOf(file, kUploadFailed);
         }
         return kUploadFailed;  // no such kind: nothing stored
     }
+
+    // Each file is copied as it is, and a logo is read only when it may be one.
+    size_t LargestUpload(const std::string& /*kind*/) const override { return kAnySize; }
 
 private:
     PageResult m_uploadResult;

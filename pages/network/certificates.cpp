@@ -26,6 +26,8 @@ constexpr int kClientSlots = 10;
 constexpr std::string_view kSlotPrefix = "ClientCert";
 constexpr std::string_view kDeletePrefix = "cWebCertDelete";
 constexpr std::string_view kClientDestination = "uploadPhoneCert";
+// Far more than a certificate with its chain and key takes in PEM.
+constexpr size_t kLargestCertificate = 1 << 20;
 
 // What "UploadCert" shows once, and the upload returns.
 enum UploadResult : int {
@@ -212,15 +214,17 @@ public:
         return failed ? result::kFailed : saved;
     }
 
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        rl_log_info("CSecurityAModel::%s fileName from page = %s ", __func__, fileName.c_str());
-        if (kind == "uploadWebCert") return m_uploadResult = UploadWebCert(data);
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        rl_log_info("CSecurityAModel::%s fileName from page = %s ", __func__, file.name.c_str());
+        if (kind == "uploadWebCert") return m_uploadResult = UploadWebCert(file);
         if (kind.starts_with(kClientDestination)) {
-            return m_uploadResult = UploadClientCert(data, kind.substr(kClientDestination.size()));
+            return m_uploadResult = UploadClientCert(file, kind.substr(kClientDestination.size()));
         }
         rl_log_info("no such certificate destination: %s", kind.c_str());
         return result::kFailed;
     }
+
+    size_t LargestUpload(const std::string& /*kind*/) const override { return kLargestCertificate; }
 
 private:
     // The factory certificate takes its place in one step; without it nothing changes.
@@ -233,9 +237,9 @@ private:
         return false;
     }
 
-    static int UploadWebCert(const std::string& data) {
-        const StagedUpload staged(kStaged, data);
-        if (!staged) return kBadCertificate;
+    static int UploadWebCert(const UploadedFile& file) {
+        const StagedUpload staged(kStaged, file);
+        if (!staged) return RefusalOf(file, kBadCertificate);
         rl_log_info("save the web cert file");
         if (!CheckCertFile(staged.Path())) return kBadCertificate;
         if (Md5Of(staged.Path()) == Md5Of(kWebCert)) {
@@ -243,16 +247,16 @@ private:
             return kAlreadyInstalled;
         }
         // On failure the certificate in use stays, whole.
-        if (!util::ReplaceFile(kWebCert, data, util::kPrivateFile)) {
+        if (!util::CopyFile(staged.Path(), kWebCert, util::kPrivateFile)) {
             rl_log_err("%s save the tmp cert file failed", "ReplaceOriWebCert");
-            return kNotMoved;
+            return RefusalOf(file, kNotMoved);
         }
         return kWebCertReplaced;
     }
 
-    static int UploadClientCert(const std::string& data, const std::string& slotText) {
-        const StagedUpload before(kStagedBefore, data);
-        if (!before) return kBadCertificate;
+    static int UploadClientCert(const UploadedFile& file, const std::string& slotText) {
+        const StagedUpload before(kStagedBefore, file);
+        if (!before) return RefusalOf(file, kBadCertificate);
         const util::Scratch converted(kStaged);
         if (rfo_convert_to_pem(before.Path().c_str(), converted.Path().c_str()) != 0) return kBadCertificate;
         rl_log_debug("%s head=%s, tail=%s", __func__, kClientDestination.data(), slotText.c_str());
@@ -261,7 +265,8 @@ private:
             rl_log_info("%s Check file of client cert failed", __func__);
             return kBadCertificate;
         }
-        return SaveClientCert(converted.Path(), slotText);
+        const int saved = SaveClientCert(converted.Path(), slotText);
+        return saved == kNotMoved ? RefusalOf(file, saved) : saved;
     }
 
     // Into the slot named, even when it is in use, or else into the first free one.

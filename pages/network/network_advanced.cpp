@@ -160,10 +160,10 @@ public:
         return needsReboot ? result::kNeedsReboot : result::kOk;
     }
 
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        rl_log_info("CNetworkAModel::%s fileName = %s destUpFile=%s", __func__, fileName.c_str(), kind.c_str());
-        if (data.empty()) return m_vpnResult = kVpnRefused;
-        if (data.size() > kMaxVpnArchive) {
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        rl_log_info("CNetworkAModel::%s fileName = %s destUpFile=%s", __func__, file.name.c_str(), kind.c_str());
+        if (file.size == 0) return m_vpnResult = kVpnRefused;
+        if (file.size > kMaxVpnArchive) {
             m_vpnResult = kVpnTooLarge;
             return kVpnRefused;
         }
@@ -174,13 +174,16 @@ public:
 
         // The old configuration stays unless the whole archive could be unpacked.
         const util::Scratch staged = util::Scratch::FolderBeside(kVpnFolder);
-        if (!UnpackUpload(data, staged) || !util::ReplaceFolder(staged.Path(), kVpnFolder)) {
+        if (!UnpackUpload(file, staged) || !util::ReplaceFolder(staged.Path(), kVpnFolder)) {
             rl_log_err("Save uploaded vpn config file failed!");
-            return m_vpnResult = kVpnRefused;
+            return m_vpnResult = RefusalOf(file, kVpnRefused);
         }
         rl_log_info("CNetworkAModel::file uploaded!!!");
         return m_vpnResult = kVpnStored;
     }
+
+    // What is larger is refused by the page itself, with its own words, and costs no memory on the way.
+    size_t LargestUpload(const std::string& /*kind*/) const override { return kAnySize; }
 
 private:
     // The first ".conf" file of the configuration, in the folder's order.

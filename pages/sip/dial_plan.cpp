@@ -167,15 +167,15 @@ public:
         return failed ? result::kFailed : result::kOk;
     }
 
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        if (kind != "Rules" || !util::HasExtension(fileName, ".xml")) {
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        if (kind != "Rules" || !util::HasExtension(file.name, ".xml")) {
             rl_log_err("CPhoneDialPlanModel::%s upload type error", __func__);
             return m_dialRuleResult = result::kFailed;
         }
         // A file that the store could not read, or a failed copy, would leave the device without rules.
-        if (!ReplaceLiveList(kDialReplaceFile, data, cfg_check_dialreplace_file)) {
+        if (const int refused = ReplaceLiveList(kDialReplaceFile, file, cfg_check_dialreplace_file, result::kFailed)) {
             rl_log_err("CPhoneDialPlanModel::%s rule file refused", __func__);
-            return m_dialRuleResult = result::kFailed;
+            return m_dialRuleResult = refused;
         }
         cfg_sort_dialreplace_list();
         // As after a single rule's change: the other processes read the list again.
@@ -183,6 +183,8 @@ public:
         m_replacePage->TurnTo(0);
         return m_dialRuleResult = kUploadDone;
     }
+
+    size_t LargestUpload(const std::string& /*kind*/) const override { return LargestListFile(kMaxDialReplaceRules); }
 
 private:
     void PutReplaceRows(PageValueMap& values) {

@@ -1,11 +1,15 @@
 #include "platform/include/filecrypto.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <climits>
 #include <cstring>
+#include <functional>
 
 #include "platform/include/util/files.h"
 
@@ -15,54 +19,80 @@ constexpr std::string_view kMagic = "Salted__";
 constexpr size_t kSaltSize = 8;
 constexpr int kKeyBits = 256;
 constexpr int kIterations = 10000;  // what `openssl enc -pbkdf2` uses
+constexpr size_t kPiece = 64 << 10;
 
 const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 unsigned char* Room(std::string& text) { return reinterpret_cast<unsigned char*>(text.data()); }
-
-std::optional<std::string> Cipher(const char* key, std::string_view salt, std::string_view input, bool encrypt) {
-    std::array<unsigned char, kKeyBits / 8 + EVP_MAX_IV_LENGTH> keyAndIv{};
-    const util::Owned<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free> context(EVP_CIPHER_CTX_new());
-    std::string output(input.size() + EVP_MAX_BLOCK_LENGTH, '\0');
-    int length = 0;
-    int lastLength = 0;
-    const bool done =
-        context && output.size() < INT_MAX &&
-        PKCS5_PBKDF2_HMAC(key, -1, Bytes(salt), kSaltSize, kIterations, EVP_sha256(), keyAndIv.size(),
-                          keyAndIv.data()) &&
-        EVP_CipherInit(context.get(), EVP_aes_256_cbc(), keyAndIv.data(), &keyAndIv[kKeyBits / 8], encrypt) &&
-        EVP_CipherUpdate(context.get(), Room(output), &length, Bytes(input), static_cast<int>(input.size())) &&
-        EVP_CipherFinal(context.get(), Room(output) + length, &lastLength);
-    if (!done) return std::nullopt;
-    output.resize(static_cast<size_t>(length) + static_cast<size_t>(lastLength));
-    return output;
+std::string_view Text(const auto& bytes, int length) {
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(length)};
 }
 
-int Finish(const char* output, const std::optional<std::string>& content) {
-    if (content && util::WriteFile(output, *content, util::kPrivateFile)) return 0;
+// Runs the cipher over the rest of `input` into `output`, a piece at a time, so that a file of any size costs no more
+// memory than a piece.
+bool Cipher(const char* key, std::string_view salt, int input, int output, bool encrypt) {
+    std::array<unsigned char, kKeyBits / 8 + EVP_MAX_IV_LENGTH> keyAndIv{};
+    const util::Owned<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free> context(EVP_CIPHER_CTX_new());
+    if (!context ||
+        !PKCS5_PBKDF2_HMAC(key, -1, Bytes(salt), kSaltSize, kIterations, EVP_sha256(), keyAndIv.size(),
+                           keyAndIv.data()) ||
+        !EVP_CipherInit(context.get(), EVP_aes_256_cbc(), keyAndIv.data(), &keyAndIv[kKeyBits / 8], encrypt)) {
+        return false;
+    }
+    std::array<unsigned char, kPiece> piece{};
+    std::array<unsigned char, kPiece + EVP_MAX_BLOCK_LENGTH> ciphered{};
+    int length = 0;
+    for (ssize_t count; (count = TEMP_FAILURE_RETRY(read(input, piece.data(), piece.size()))) != 0;) {
+        if (count < 0 ||
+            !EVP_CipherUpdate(context.get(), ciphered.data(), &length, piece.data(), static_cast<int>(count)) ||
+            !util::WriteAll(output, Text(ciphered, length))) {
+            return false;
+        }
+    }
+    return EVP_CipherFinal(context.get(), ciphered.data(), &length) && util::WriteAll(output, Text(ciphered, length));
+}
+
+// Makes `output` of what `write` writes to it; what could not be made whole is removed. 0, or -1.
+int Make(const char* output, const std::function<bool(int)>& write) {
+    const util::Descriptor file(
+        open(output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, util::kPrivateFile));
+    if (file && fchmod(file.Get(), util::kPrivateFile) == 0 && write(file.Get())) return 0;
     unlink(output);
     return -1;
 }
 
+// The file's head as an encrypted file has it: the magic and the salt. "" when it has no such head.
+std::string SaltOf(int input) {
+    std::string head(kMagic.size() + kSaltSize, '\0');
+    const ssize_t count = TEMP_FAILURE_RETRY(read(input, head.data(), head.size()));
+    if (count != std::ssize(head) || !head.starts_with(kMagic)) return "";
+    return head.substr(kMagic.size());
+}
+
 }  // namespace
 
-int IsDecrypted(const char* path) { return util::ReadFile(path).value_or("").starts_with(kMagic) ? -1 : 0; }
+int IsDecrypted(const char* path) {
+    std::string head(kMagic.size(), '\0');
+    const util::Descriptor file(open(path, O_RDONLY | O_CLOEXEC));
+    const bool encrypted =
+        file && TEMP_FAILURE_RETRY(read(file.Get(), head.data(), head.size())) == std::ssize(head) && head == kMagic;
+    return encrypted ? -1 : 0;
+}
 
 int AesDecryptFile(const char* key, const char* output, const char* input, int bits) {
-    const std::string file = util::ReadFile(input).value_or("");
-    if (bits != kKeyBits || !file.starts_with(kMagic) || file.size() < kMagic.size() + kSaltSize) {
-        return Finish(output, std::nullopt);
-    }
-    const std::string_view rest = std::string_view(file).substr(kMagic.size());
-    return Finish(output, Cipher(key, rest.substr(0, kSaltSize), rest.substr(kSaltSize), /*encrypt=*/false));
+    const util::Descriptor file(open(input, O_RDONLY | O_CLOEXEC));
+    const std::string salt = file ? SaltOf(file.Get()) : "";
+    return Make(output, [&](int out) {
+        return bits == kKeyBits && !salt.empty() && Cipher(key, salt, file.Get(), out, /*encrypt=*/false);
+    });
 }
 
 int AesEncryptFile(const char* key, const char* output, const char* input, int bits) {
-    const auto plain = util::ReadFile(input);
+    const util::Descriptor file(open(input, O_RDONLY | O_CLOEXEC));
     std::string salt(kSaltSize, '\0');
-    if (bits != kKeyBits || !plain || RAND_bytes(Room(salt), kSaltSize) != 1) return Finish(output, std::nullopt);
-    auto encrypted = Cipher(key, salt, *plain, /*encrypt=*/true);
-    if (encrypted) encrypted->insert(0, std::string(kMagic) + salt);
-    return Finish(output, encrypted);
+    return Make(output, [&](int out) {
+        return bits == kKeyBits && file && RAND_bytes(Room(salt), kSaltSize) == 1 &&
+               util::WriteAll(out, std::string(kMagic) + salt) && Cipher(key, salt, file.Get(), out, /*encrypt=*/true);
+    });
 }
 
 char* base64Decode(const char* text, int* length, int trimZeros) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 
 // What a power cut leaves under such a name is swept away at the next boot.
 constexpr const char* kStagingSuffix = ".staged-XXXXXX";
+constexpr size_t kCopyPiece = 64 << 10;
 
 std::string WithoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -37,6 +39,24 @@ bool SyncTree(const std::string& folder) {
         if (!entry.is_symlink(error) && !Sync(entry.path())) return false;
     }
     return !error && Sync(folder);
+}
+
+// Creates or replaces `path` durably and in one step with what `write` writes to the descriptor it is given, making
+// its folder if need be. On failure the old file stays.
+template <class Write>
+bool ReplaceWith(const std::string& path, mode_t mode, const Write& write) {
+    const std::string folder = FolderOf(path);
+    if (!MakeFolders(folder)) return false;
+
+    std::string staged = path + kStagingSuffix;
+    const Descriptor file(mkostemp(staged.data(), O_CLOEXEC));
+    if (!file) return false;
+    if (fchmod(file.Get(), mode) == 0 && write(file.Get()) && fsync(file.Get()) == 0 &&
+        rename(staged.c_str(), path.c_str()) == 0) {
+        return Sync(folder);
+    }
+    unlink(staged.c_str());
+    return false;
 }
 
 // The type bits of what is at `path`; 0 when nothing is.
@@ -136,23 +156,22 @@ bool WriteFile(const std::string& path, std::string_view data, mode_t mode) {
 }
 
 bool ReplaceFile(const std::string& path, std::string_view data, mode_t mode) {
-    const std::string folder = FolderOf(path);
-    if (!MakeFolders(folder)) return false;
-
-    std::string staged = path + kStagingSuffix;
-    const Descriptor file(mkostemp(staged.data(), O_CLOEXEC));
-    if (!file) return false;
-    if (fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), data) && fsync(file.Get()) == 0 &&
-        rename(staged.c_str(), path.c_str()) == 0) {
-        return Sync(folder);
-    }
-    unlink(staged.c_str());
-    return false;
+    return ReplaceWith(path, mode, [data](int file) { return WriteAll(file, data); });
 }
 
 bool CopyFile(const std::string& source, const std::string& target, mode_t mode) {
-    const auto content = ReadFile(source);
-    return content && ReplaceFile(target, *content, mode);
+    const Descriptor input = OpenForReading(source);
+    struct stat status {};
+    if (!input || fstat(input.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    // Piece by piece, so that a file of any size costs no more memory than one piece.
+    return ReplaceWith(target, mode, [&](int file) {
+        std::array<char, kCopyPiece> piece{};
+        for (;;) {
+            const ssize_t count = TEMP_FAILURE_RETRY(read(input.Get(), piece.data(), piece.size()));
+            if (count <= 0) return count == 0;
+            if (!WriteAll(file, std::string_view(piece.data(), static_cast<size_t>(count)))) return false;
+        }
+    });
 }
 
 bool ReplaceFolder(const std::string& staged, const std::string& live) {

@@ -103,6 +103,18 @@ browserTest('contacts and groups are added, searched, paged, blacklisted, made f
   await page.answer('Continue');
   await page.getByText('The contact file was imported.').waitFor();
   assert.deepEqual(await rowNames(page), ['Imported One']);
+  // Larger than any list of contacts that the device keeps, so refused before it is read.
+  writeFileSync(file, Buffer.alloc(3 << 20, ' '));
+  await page.locator('[data-upload=Contacts] [type=file]').setInputFiles(file);
+  await page.button('Import').click();
+  await page.answer('Continue');
+  await page.getByText('This file is too large for the door station. Nothing was changed.').waitFor();
+  assert.deepEqual(await rowNames(page), ['Imported One']);
+  await page.setViewportSize({ width: 1366, height: 900 });
+  await page.shot('phone-book-too-large');
+  await page.setViewportSize({ width: 375, height: 800 });
+  await page.shot('phone-book-too-large-phone');
+  await page.setViewportSize({ width: 1200, height: 900 });
   // A file that names no group puts the contact in Default, as the list, the editor and the device call it.
   const row = page.locator('#contact-list tbody tr', { hasText: 'Imported One' });
   assert.equal(await row.locator('td[data-label=Group]').textContent(), 'Default');

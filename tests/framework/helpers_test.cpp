@@ -9,6 +9,7 @@
 #include "framework/http/escaping.h"
 #include "framework/http/templates.h"
 #include "framework/pages/lists.h"
+#include "framework/pages/model_base.h"
 #include "framework/pages/network_checks.h"
 #include "framework/security/certificates.h"
 #include "framework/shell/shell_exec.h"
@@ -98,20 +99,32 @@ int CheckList(const char* path) {
     return util::ParseXml(document, util::ReadFile(path).value_or(""), "List") ? 0 : -1;
 }
 
+// An upload as the road leaves it.
+struct UploadFolder {
+    util::Scratch folder = util::Scratch::Folder();
+};
+struct Uploaded : UploadFolder, UploadedFile {
+    explicit Uploaded(std::string_view data) : UploadedFile{"name.xml", folder / "upload", data.size()} {
+        util::WriteFile(path, data, util::kPrivateFile);
+    }
+};
+
 TEST_F(Files, ALiveFileIsOnlyReplacedByAWholeGoodOne) {
     constexpr const char* kLive = "/config/Test/List.xml";
-    ASSERT_TRUE(ReplaceLiveList(kLive, "<List/>", CheckList));
-    for (const char* bad : {"", "<Other/>", "<List>"}) EXPECT_FALSE(ReplaceLiveList(kLive, bad, CheckList));
+    ASSERT_EQ(ReplaceLiveList(kLive, Uploaded("<List/>"), CheckList, -2), 0);
+    for (const char* bad : {"", "<Other/>", "<List>"})
+        EXPECT_EQ(ReplaceLiveList(kLive, Uploaded(bad), CheckList, -2), -2);
     FillConfig();
-    EXPECT_FALSE(ReplaceLiveList(kLive, "<List><Entry/></List>", CheckList));
+    EXPECT_EQ(ReplaceLiveList(kLive, Uploaded("<List><Entry/></List>"), CheckList, -2), result::kNoRoom);
+    EXPECT_EQ(ReplaceLiveList(kLive, Uploaded("<Other/>"), CheckList, -2), -2) << "no room was needed to refuse it";
     EXPECT_EQ(Shell("cd /config/Test; stat -c '%n %a' *; cat *"), "List.xml 600\n<List/>");
 }
 
 TEST_F(Files, AStagedUploadStaysInItsFolderAndGoesAway) {
-    EXPECT_FALSE(StagedUpload::Named("../Messages", "x"));
+    EXPECT_FALSE(StagedUpload::Named("../Messages", Uploaded("x")));
     std::string path;
     {
-        const auto staged = StagedUpload::Named("Messages", "secret");
+        const auto staged = StagedUpload::Named("Messages", Uploaded("secret"));
         path = staged.Path();
         EXPECT_EQ(util::ReadFile(path), "secret");
         EXPECT_NE(path, "/tmp/Messages");

@@ -4,6 +4,7 @@
 
 #include "framework/controller/controller.h"
 #include "framework/pages/page.h"
+#include "framework/uploads/files.h"
 
 namespace {
 
@@ -39,12 +40,17 @@ public:
         return result::kOk;
     }
 
-    int SaveUploadFile(const std::string& fileName, const std::string& data, const std::string& kind) override {
-        Probe::fileName = fileName;
-        Probe::fileData = data;
+    int SaveUploadFile(const UploadedFile& file, const std::string& kind) override {
+        Probe::fileName = file.name;
+        Probe::fileData = util::ReadFile(file.path).value_or("(unreadable)");
+        Probe::filePath = file.path;
+        Probe::fileSize = file.size;
         Probe::fileKind = kind;
         return 1;
     }
+
+    // A kind "Small" of 100 bytes at most, and any other of any size.
+    size_t LargestUpload(const std::string& kind) const override { return kind == "Small" ? 100 : SIZE_MAX; }
 
 private:
     PageResult m_result;

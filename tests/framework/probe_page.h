@@ -17,5 +17,7 @@ struct Probe {
     static inline int made = 0;
     static inline std::string fileName;
     static inline std::string fileData;
+    static inline std::string filePath;
+    static inline size_t fileSize = 0;
     static inline std::string fileKind;
 };

@@ -137,11 +137,14 @@ TEST_F(RequestRoad, AFormIsDecodedOnceAndWhole) {
 TEST_F(RequestRoad, AnUploadArrivesByteForByte) {
     const std::string tricky =
         std::string("%41+\0\r\n--\r\n\r\n", 13) + "&Operation=Submit&cDoor=x&Content-Type filename=\"\n";
-    for (const size_t size : {0, 1, 9900, 9950, 10240, 300000}) {
+    // 20470: the line that ends the file starts in one piece of the body and ends in the next.
+    for (const size_t size : {0, 1, 9900, 9950, 10240, 20470, 300000}) {
         std::string data;
         while (data.size() < size) data += tricky;
         ASSERT_EQ(browser.Upload(kPath, "Kind", "a%41.b", data).Result(), "1") << size;
         EXPECT_TRUE(Probe::fileData == data) << size;
+        EXPECT_EQ(Probe::fileSize, data.size());
+        EXPECT_FALSE(util::Exists(Probe::filePath)) << "the spooled file outlived the upload";
     }
     EXPECT_EQ(Probe::fileName, "a%41.b");
     EXPECT_EQ(Probe::fileKind, "Kind");
@@ -152,6 +155,24 @@ TEST_F(RequestRoad, AnUploadArrivesByteForByte) {
     EXPECT_EQ(browser.Send(kPath, "multipart/form-data; boundary=b", head + "never closed").Result(), "-1");
     EXPECT_EQ(browser.Send(kPath, "multipart/form-data; boundary=b", head + std::string(20000, 'x'), 30000).Result(),
               "-1");
+}
+
+// An upload larger than its page takes is refused before it is read, and one that /tmp has no room for is told so.
+TEST_F(RequestRoad, AnUploadTooLargeForItsPageOrForTheDiskIsToldAsSuch) {
+    ASSERT_EQ(browser.Upload(kPath, "Small", "small.bin", std::string(100, 'x')).Result(), "1");
+    Probe::fileData.clear();
+    EXPECT_EQ(browser.Upload(kPath, "Small", "small.bin", std::string(101, 'x')).Result(), "-27");
+    // Only its length is known: the rest of the body need not even be there.
+    const std::string head =
+        "--b\r\n\r\n&Operation=Upload&DestUpFile=Small&\r\n--b\r\nfilename=\"abc\"\r\nContent-Type: x\r\n\r\n";
+    EXPECT_EQ(browser.Send(kPath, "multipart/form-data; boundary=b", head + std::string(20000, 'x'), 80 << 20).Result(),
+              "-27");
+    EXPECT_EQ(Probe::fileData, "") << "the page was handed a file";
+
+    FillTmp();
+    EXPECT_EQ(browser.Upload(kPath, "Kind", "big.bin", std::string(1 << 20, 'x')).Result(), "-28");
+    EXPECT_EQ(Probe::fileData, "");
+    EXPECT_EQ(Shell("find /tmp -name upload"), "") << "what was spooled was left behind";
 }
 
 TEST_F(RequestRoad, TheDeviceStatusHoldsRequestsBack) {

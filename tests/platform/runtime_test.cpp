@@ -75,18 +75,21 @@ TEST(Profile, ChangesOneValueAndKeepsTheRest) {
 }
 
 TEST(FileCrypto, SpeaksOpenSslsFormat) {
-    util::WriteFile("/tmp/plain", "<Keys/>");
-    Shell("openssl enc -aes-256-cbc -pbkdf2 -S 0011223344556677 -in /tmp/plain -out /tmp/body -pass pass:right");
-    Shell(R"(printf 'Salted__\000\021\042\063\104\125\146\167' | cat - /tmp/body >/tmp/theirs)");
-    EXPECT_EQ(IsDecrypted("/tmp/plain"), 0);
-    EXPECT_EQ(IsDecrypted("/tmp/theirs"), -1);
-    EXPECT_EQ(AesDecryptFile("right", "/tmp/out", "/tmp/theirs", 256), 0);
-    EXPECT_EQ(util::ReadFile("/tmp/out"), "<Keys/>");
-    EXPECT_EQ(AesDecryptFile("wrong", "/tmp/out", "/tmp/theirs", 256), -1);
-    EXPECT_FALSE(util::Exists("/tmp/out"));
+    // The second is longer than what is ciphered at a time.
+    for (const std::string& plain : {std::string("<Keys/>"), std::string(200000, 'k') + "<Keys/>"}) {
+        util::WriteFile("/tmp/plain", plain);
+        Shell("openssl enc -aes-256-cbc -pbkdf2 -S 0011223344556677 -in /tmp/plain -out /tmp/body -pass pass:right");
+        Shell(R"(printf 'Salted__\000\021\042\063\104\125\146\167' | cat - /tmp/body >/tmp/theirs)");
+        EXPECT_EQ(IsDecrypted("/tmp/plain"), 0);
+        EXPECT_EQ(IsDecrypted("/tmp/theirs"), -1);
+        EXPECT_EQ(AesDecryptFile("right", "/tmp/out", "/tmp/theirs", 256), 0);
+        EXPECT_TRUE(util::ReadFile("/tmp/out") == plain);
+        EXPECT_EQ(AesDecryptFile("wrong", "/tmp/out", "/tmp/theirs", 256), -1);
+        EXPECT_FALSE(util::Exists("/tmp/out"));
 
-    ASSERT_EQ(AesEncryptFile("right", "/tmp/ours", "/tmp/plain", 256), 0);
-    EXPECT_EQ(Shell("openssl enc -d -aes-256-cbc -pbkdf2 -in /tmp/ours -pass pass:right"), "<Keys/>");
+        ASSERT_EQ(AesEncryptFile("right", "/tmp/ours", "/tmp/plain", 256), 0);
+        EXPECT_TRUE(Shell("openssl enc -d -aes-256-cbc -pbkdf2 -in /tmp/ours -pass pass:right") == plain);
+    }
 }
 
 TEST(Archives, PackAndUnpackAFolder) {

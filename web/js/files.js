@@ -5,6 +5,11 @@ import { fragment, transact } from './page.js';
 import { $, $$, ask, busy, clearNotice, el, notify, showProgress, t } from './ui.js';
 
 const MAX_BYTES = 80 * 1024 * 1024 - 4096;
+// Of any upload, by its result.
+const REFUSALS = {
+  [-27]: 'This file is too large for the door station. Nothing was changed.',
+  [-28]: 'The door station has no room for this file. Nothing was changed.',
+};
 
 /** Posts `parameters` as the first part and the file as the second. Resolves to the reply's values. */
 export function sendFile(address, parameters, file, onProgress) {
@@ -33,7 +38,7 @@ export const upload = (kind, file) =>
     } finally {
       progress.close();
     }
-  }, { success: 'The file was uploaded.' });
+  }, { success: 'The file was uploaded.', refusals: REFUSALS });
 
 /** The file chosen in a form, or null when the field has been marked as wrong. */
 export function chosenFile(form) {

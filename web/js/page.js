@@ -96,12 +96,13 @@ export function showValues(fresh) {
 }
 
 /** The words for a result: those of a one-shot code if the template has any, else those for the post's own result. */
-function explain(result, fresh, success) {
+function explain(result, fresh, success, refusals) {
   const codeOf = (key) => (key === 'UploadFileResult' ? result : fresh[key]);
   const words = $$('template[data-result]')
     .flatMap(({ content, dataset }) => $$(`[data-code="${Number(codeOf(dataset.result))}"]`, content))
     .find((text) => result >= 0 || !('ok' in text.dataset));
   if (words) return { ok: 'ok' in words.dataset, text: words.textContent.trim().replace(/\s+/g, ' ') };
+  if (refusals?.[result]) return { ok: false, text: t(refusals[result]) };
   if (result < 0) return { ok: false, text: t('The door station could not do this (code {0}).', result) };
   return { ok: true, text: success && t(success) };
 }
@@ -110,7 +111,7 @@ function explain(result, fresh, success) {
  * Carries a post through: `send(address)` makes it and resolves to the reply's values. Then the page is refreshed and
  * the result told. Resolves to { ok, result }, without a result when the post was held back or got no answer.
  */
-export async function transact(send, { success = 'Saved.', saved = () => [], control } = {}) {
+export async function transact(send, { success = 'Saved.', saved = () => [], control, refusals } = {}) {
   const outcome = await busy(async () => {
     const number = newRequestNumber();
     let reply;
@@ -124,7 +125,7 @@ export async function transact(send, { success = 'Saved.', saved = () => [], con
 
     const result = Number(reply.UploadFileResult);
     let told;
-    const tell = (fresh) => ((told = explain(result, fresh, success)).ok ? saved() : []);
+    const tell = (fresh) => ((told = explain(result, fresh, success, refusals)).ok ? saved() : []);
     await refresh(number, () => tell(values)).catch(() => {});
     if (!told) tell({}).forEach(settle);
     return { ...told, result };

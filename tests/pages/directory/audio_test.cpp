@@ -92,9 +92,9 @@ TEST_F(VoicePage, InstallsOnlyA16BitWaveOf16000Hz) {
     EXPECT_EQ(browser.Upload(kVoice, "UploadRing", "c.wav", wave).Result(), "-1");
     EXPECT_EQ(browser.Get(kVoice)["UploadRes"], "0");
 
-    // With no room the old sound stays.
+    // With no room the old sound stays, and the page says why.
     FillConfig();
-    EXPECT_EQ(browser.Upload(kVoice, "UploadOpenDoorSuccTone", "d.wav", MakeWave(16000, 16, 1, 4000)).Result(), "-1");
+    EXPECT_EQ(browser.Upload(kVoice, "UploadOpenDoorSuccTone", "d.wav", MakeWave(16000, 16, 1, 4000)).Result(), "-28");
     EXPECT_EQ(util::ReadFile("/config/Door/Media/opendoor_tone.wav"), wave);
 }
 

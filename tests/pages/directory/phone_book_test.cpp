@@ -322,9 +322,9 @@ TEST_F(PhoneBookPage, ImportsOnlyAContactFile) {
     EXPECT_EQ(Names(), "Imported&");
     EXPECT_EQ(Shell("find /tmp -name list.xml"), "") << "no staged upload is left";
 
-    // A file that cannot be installed is no success, and the old one stays.
+    // A file that cannot be installed for lack of room is no success, and says so; the old one stays.
     FillConfig();
-    EXPECT_EQ(browser.Upload(kPath, "Contacts", "book.xml", file).Result(), "3");
+    EXPECT_EQ(browser.Upload(kPath, "Contacts", "book.xml", file).Result(), "-28");
     EXPECT_EQ(Names(), "Imported&");
 }
 

@@ -2,6 +2,7 @@
 #include "framework/http/escaping.h"
 #include "platform/include/cfg_dialplan.h"
 #include "platform/include/util/files.h"
+#include "tests/support/samples.h"
 #include "tests/support/web_test.h"
 
 namespace {
@@ -98,6 +99,17 @@ std::string History(const std::string& version) {
     return "<History><Entry ID='1' Name='" + version + "' Code='71' Date='2026-03-02' Time='07:30:00'/></History>";
 }
 std::string Text(const std::string& version) { return "LCD " + version; }
+// A sample file, with the version after its end.
+std::string SampleWith(const char* file, const std::string& version) {
+    for (const Sample& sample : AllSamples()) {
+        if (sample.file == file) return sample.data + version;
+    }
+    return "";
+}
+std::string RingTone(const std::string& version) { return SampleWith("ring-tone.wav", version); }
+std::string Sound(const std::string& version) { return SampleWith("voice-RingBack.wav", version); }
+std::string Certificate(const std::string& version) { return SampleWith("web-certificate.pem", version); }
+std::string Logo(const std::string& version) { return SampleWith("web-logo.png", version); }
 std::string Vpn(const std::string& version) { return MakeArchive({{"client.conf", "remote " + version + "\n"}}); }
 
 auto FileText(const char* path) {
@@ -106,8 +118,11 @@ auto FileText(const char* path) {
 
 using FullConfig = WebTest;
 
-TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
-    const std::vector<Write> writes = {
+// Each upload's failure is told as a lack of room.
+constexpr const char* kNoRoom = "-28";
+
+std::vector<Write> Writes() {
+    return {
         {"door settings", Setting(kLift, "ServerIP"), "0", "-1", Shown(kLift, "ServerIP")},
         {"SIP settings", Setting("id=3&id=1", "DisplayName"), "0", "-1", Shown("id=3&id=1", "DisplayName")},
         {"time settings", Setting("id=4&id=1", "PrimaryNTPServer"), "0", "-1", Shown("id=4&id=1", "PrimaryNTPServer")},
@@ -121,35 +136,55 @@ TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
          Shown("id=6&id=2", "SystemLogLevel")},
         {"dial-now file's name", RenameDialNow, "0", "-1", DialNowFile},
         {"favourite", AddFavourite, "0", "-1", Favourites, "AddResult"},
-        {"users file", Upload(kUsers, "UserData", "users.tgz", Users), "1", "-1", Shown(kUsers, "UserName")},
-        {"card keys", Upload(kCards, "RFkey", "keys.xml", CardKeys), "1", "-2", Shown(kCards, "CardNameList")},
-        {"PIN keys", Upload(kPins, "PrivateKey", "keys.xml", PinKeys), "1", "-2", Shown(kPins, "PKNameList")},
-        {"schedules", Upload(kSchedules, "ScheduleFile", "s.xml", Schedules), "1", "-1",
+        {"users file", Upload(kUsers, "UserData", "users.tgz", Users), "1", kNoRoom, Shown(kUsers, "UserName")},
+        {"card keys", Upload(kCards, "RFkey", "keys.xml", CardKeys), "1", kNoRoom, Shown(kCards, "CardNameList")},
+        {"PIN keys", Upload(kPins, "PrivateKey", "keys.xml", PinKeys), "1", kNoRoom, Shown(kPins, "PKNameList")},
+        {"schedules", Upload(kSchedules, "ScheduleFile", "s.xml", Schedules), "1", kNoRoom,
          Shown(kSchedules, "ScheduleNameList")},
-        {"contacts", Upload(kPhoneBook, "Contacts", "book.xml", Contacts), "1", "3", Shown(kPhoneBook, "ContactName")},
-        {"dial rules", Upload(kDialPlan, "Rules", "rules.xml", Rules), "1", "-1", Shown(kDialPlan, "RuleName")},
-        {"card keys, imported", Upload(kImports, "RFkey", "keys.xml", CardKeys), "1", "-2",
+        {"contacts", Upload(kPhoneBook, "Contacts", "book.xml", Contacts), "1", kNoRoom,
+         Shown(kPhoneBook, "ContactName")},
+        {"dial rules", Upload(kDialPlan, "Rules", "rules.xml", Rules), "1", kNoRoom, Shown(kDialPlan, "RuleName")},
+        {"card keys, imported", Upload(kImports, "RFkey", "keys.xml", CardKeys), "1", kNoRoom,
          Shown(kCards, "CardNameList")},
-        {"PIN keys, imported", Upload(kImports, "PrivateKey", "keys.xml", PinKeys), "1", "-2",
+        {"PIN keys, imported", Upload(kImports, "PrivateKey", "keys.xml", PinKeys), "1", kNoRoom,
          Shown(kPins, "PKNameList")},
-        {"settings file", Upload(kImports, "Config", "one.cfg", Profile), "1", "-2", Shown(kLift, "ServerIP")},
-        {"screensaver", Upload(kImports, "SendImage1", "a.jpg", Image), "1", "-2",
+        {"settings file", Upload(kImports, "Config", "one.cfg", Profile), "1", kNoRoom, Shown(kLift, "ServerIP")},
+        {"screensaver", Upload(kImports, "SendImage1", "a.jpg", Image), "1", kNoRoom,
          FileText("/config/Door/Images/screensave1.jpg")},
-        {"access log", Upload("id=130&id=22", "DoorLog", "log.xml", History), "1", "-2",
+        {"access log", Upload("id=130&id=22", "DoorLog", "log.xml", History), "1", kNoRoom,
          Shown("id=130&id=22", "KeyNameList")},
-        {"display texts", Upload("id=10", "LCD", "lcd.txt", Text), "1", "-4",
+        {"display texts", Upload("id=10", "LCD", "lcd.txt", Text), "1", kNoRoom,
          FileText("/config/Custom/Lang/LCD/ClientTestLang_LCD.txt")},
-        {"VPN files", Upload("id=2&id=2", "VPNConfig.tar", "vpn.tgz", Vpn), "1", "-1",
+        {"VPN files", Upload("id=2&id=2", "VPNConfig.tar", "vpn.tgz", Vpn), "1", kNoRoom,
          FileText("/config/openvpn/client.conf")},
+        {"ring tone", Upload("id=4&id=5", "Tone.wav", "tone.wav", RingTone), "1", kNoRoom,
+         FileText("/config/Ringtones/Tone.wav")},
+        {"ring-back sound", Upload("id=4&id=3", "UploadRingBack", "tone.wav", Sound), "1", kNoRoom,
+         FileText("/config/ringback.wav")},
+        {"web certificate", Upload("id=7&id=2", "uploadWebCert", "server.pem", Certificate), "100", kNoRoom,
+         FileText("/config/Cert/Server/Server.pem")},
+        {"web logo", Upload("id=10", "WebLOGO", "logo.png", Logo), "100", kNoRoom,
+         FileText("/config/Custom/Pictures/head.png")},
     };
+}
+
+// What each shows once every one of them has stored an old version.
+std::map<std::string, std::string> StoreOldVersions(Browser& browser, const std::vector<Write>& writes) {
     for (const Write& write : writes) {
         const std::string first = write.shown(browser);
-        ASSERT_EQ(write.send(browser, "old " + std::string(write.what))[write.outcome], write.success) << write.what;
-        ASSERT_NE(write.shown(browser), first) << write.what << " shows nothing of what was stored";
+        EXPECT_EQ(write.send(browser, "old " + std::string(write.what))[write.outcome], write.success) << write.what;
+        EXPECT_NE(write.shown(browser), first) << write.what << " shows nothing of what was stored";
     }
     // Some write to the same place: what shows at the end counts.
     std::map<std::string, std::string> before;
     for (const Write& write : writes) before[write.what] = write.shown(browser);
+    return before;
+}
+
+TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
+    const std::vector<Write> writes = Writes();
+    const std::map<std::string, std::string> before = StoreOldVersions(browser, writes);
+    ASSERT_FALSE(HasFailure());
     constexpr Address kDigest{Section::Provisioning, 65};
     WriteSetting(kDigest, "digest");
     ASSERT_EQ(SaveSection(kDigest.section), 0);
@@ -161,14 +196,31 @@ TEST_F(FullConfig, EverySaveAndImportFailsAndKeepsWhatWasThere) {
     for (const Write& write : writes) {
         EXPECT_EQ(write.send(browser, "new")[write.outcome], write.failure) << write.what;
     }
-    EXPECT_EQ(browser.Upload(kImports, "Config", "config.tgz", *util::ReadFile("/tmp" + backup)).Result(), "-2");
-    EXPECT_EQ(browser.Upload("id=6&id=2", "config.tgz", "config.tgz", *util::ReadFile("/tmp" + backup)).Result(), "-1");
+    EXPECT_EQ(browser.Upload(kImports, "Config", "config.tgz", *util::ReadFile("/tmp" + backup)).Result(), kNoRoom);
+    EXPECT_EQ(browser.Upload("id=6&id=2", "config.tgz", "config.tgz", *util::ReadFile("/tmp" + backup)).Result(),
+              kNoRoom);
     EXPECT_EQ(browser.Post("id=6&id=2", {{"cClearMD5", "1"}}).Result(), "-1");
-    for (const Write& write : writes) EXPECT_EQ(write.shown(browser), before[write.what]) << write.what;
+    for (const Write& write : writes) EXPECT_EQ(write.shown(browser), before.at(write.what)) << write.what;
     EXPECT_EQ(ReadSetting(kDigest), "digest");
     EXPECT_FALSE(util::Exists("/config/.import"));
     EXPECT_FALSE(util::Exists("/nvram/import")) << "a whole import that could not be staged";
     EXPECT_THAT(bus.Take(), IsEmpty()) << "nothing changed, so nobody is told";
+}
+
+// Where uploads arrive.
+TEST_F(FullConfig, WithAFullTmpEveryUploadIsToldThatThereIsNoRoom) {
+    std::vector<Write> uploads = Writes();
+    std::erase_if(uploads, [](const Write& write) { return write.failure != std::string(kNoRoom); });
+    const std::map<std::string, std::string> before = StoreOldVersions(browser, uploads);
+    ASSERT_FALSE(HasFailure());
+    bus.Take();
+
+    FillTmp();
+    for (const Write& write : uploads) {
+        EXPECT_EQ(write.send(browser, "new")[write.outcome], kNoRoom) << write.what;
+        EXPECT_EQ(write.shown(browser), before.at(write.what)) << write.what;
+    }
+    EXPECT_THAT(bus.Take(), IsEmpty());
 }
 
 }  // namespace
