@@ -85,7 +85,8 @@ browserTest('a user is added with PINs and a learned card, found, edited, export
 
   await page.locator('#search [name=word]').fill("o'neil #");
   await page.button('Search').click();
-  await page.locator('#users tbody tr').first().waitFor();
+  // Until the search has been shown, the page may yet put its word back into the field.
+  await page.locator('body:not(.waiting)').waitFor();
   assert.equal(await page.locator('#users tbody tr').count(), 1);
   await page.locator('#search [name=word]').fill('nobody');
   await page.button('Search').click();
