@@ -214,6 +214,32 @@ browserTest('two people add users at the same moment, and each is told of its ow
   await page.shot('users-two-browsers');
 });
 
+browserTest('what a refused add says stands in the dialog, above its buttons and over none of its fields', async ({ page }) => {
+  await page.open(USERS);
+  const editor = page.locator('#editor');
+  const add = async (name) => {
+    await page.button('Add a user').click();
+    await editor.locator('[name=UserName]').fill(name);
+    await editor.locator('[name=PIN]').fill('2468');
+    return page.told(() => page.button('Save', editor).click());
+  };
+  assert.equal(await add('first'), 'The user was added.');
+  for (const [width, name] of [[1366, 'users-refused-add'], [375, 'users-refused-add-phone']]) {
+    await page.setViewportSize({ width, height: 700 });
+    assert.equal(await add('second'), 'Another user has one of these PINs.');
+    const covered = await editor.evaluate((dialog) => {
+      const notice = dialog.querySelector('#notices').getBoundingClientRect();
+      return [...dialog.querySelectorAll(':is(input, select, textarea, button):not(#notices *)')].filter((field) => {
+        const box = field.getBoundingClientRect();
+        return field.checkVisibility() && box.bottom > notice.top && box.top < notice.bottom && box.right > notice.left && box.left < notice.right;
+      }).map((field) => field.name || field.textContent);
+    });
+    assert.deepEqual(covered, [], `at ${width} px`);
+    await page.shot(name);
+    await page.button('Cancel', editor).click();
+  }
+});
+
 browserTest('a card typed in small letters is kept as the reader gives it, and is no other user\'s', async ({ page, device }) => {
   await page.open(USERS);
   const editor = page.locator('#editor');
