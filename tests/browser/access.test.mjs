@@ -167,13 +167,20 @@ browserTest('broken, empty, wrong and hostile files are refused and change nothi
   rmSync(made.folder, { recursive: true });
 });
 
-browserTest('an imported schedule is offered to cards with its dates and hours', async ({ page }) => {
-  const schedule = '<Schedules><Schedule ID="1001" Name="Office" Date="2026-01-01/2026-12-31" Days="12345" Time="08:00-18:00"/></Schedules>';
+browserTest('an imported schedule is offered to cards with its whole name, its dates and its hours', async ({ page }) => {
+  const schedule = '<Schedules><Schedule ID="1001" Name="Office hours" Date="2026-01-01/2026-12-31" Days="12345" Time="08:00-18:00"/>' +
+    '<Schedule ID="1002" Name="Caretaker"/></Schedules>';
   assert.equal(await importText(page, SCHEDULES, 'ScheduleFile', 'week.XML', schedule), 'The schedules were imported.');
   await page.open(CARDS);
-  const row = page.locator('#schedules tbody tr', { hasText: 'Office' });
-  await row.waitFor();
-  assert.deepEqual(await row.locator('td').allTextContents(), ['1001', 'Office', '2026-01-01–2026-12-31', '08:00–18:00']);
+  await page.locator('#schedules tbody tr').nth(1).waitFor();
+  assert.deepEqual(await page.locator('#schedules tbody tr').evaluateAll((rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent))), [
+    ['1001', 'Office hours', '2026-01-01–2026-12-31', '08:00–18:00'],
+    ['1002', 'Caretaker', 'Always', 'All day'],
+  ]);
+  for (const [width, name] of [[1366, 'cards-schedules'], [375, 'cards-schedules-phone']]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.shot(name);
+  }
 });
 
 browserTest('two people add users at the same moment, and each is told of its own add and keeps its own search', async ({ page, anotherPage }) => {

@@ -4,6 +4,7 @@ import { checkFields, checkWhileTyping, fieldsOf, fieldsToPost, fillForm, isChan
 import { $, $$, ask, busy, button, el, notify, showProgress, sleep, t, translate } from './ui.js';
 
 const NEEDS_REBOOT = 100;
+export const DONE = 'done';
 const HELD_BACK = {
   1: 'Nothing was changed: the door station is in a call. Try again when it has ended.',
   2: 'Nothing was changed: the firmware is being upgraded.',
@@ -167,14 +168,20 @@ export async function poll(name, use, { interval = 1000 } = {}) {
   }
 }
 
-/** Waits for the device to come back from a reboot or a restart of its web server, which no session outlives. */
-export async function awaitRestart(text = t('The door station is restarting…')) {
+/**
+ * Waits for the device to come back from a reboot or a restart of its web server, which no session outlives. The log-in
+ * page then says what was done.
+ */
+export async function awaitRestart(text = t('The door station is restarting…'), done = t('The door station has restarted.')) {
   leaving = true;
   const progress = showProgress(text);
   for (let tries = 0; ; ++tries) {
     await sleep(1000);
     const reply = await request(addressOf('id=9'), null, { signal: AbortSignal.timeout(4000) }).catch(() => ({}));
-    if ('LoginStatus' in reply) return leave();
+    if ('LoginStatus' in reply) {
+      sessionStorage.setItem(DONE, done);
+      return leave();
+    }
     if (tries === 120) progress.update(undefined, t('The door station has not come back yet. Its address may have changed.'));
   }
 }

@@ -26,6 +26,6 @@ onSave(form, {
     return pairs.some(([name]) => snmp.includes(name)) ? [...pairs, ['SNMPChanged', '1']] : pairs;
   },
   async done({ ok }) {
-    if (ok && restarts) await awaitRestart(t('The web server is restarting…'));
+    if (ok && restarts) await awaitRestart(t('The web server is restarting…'), t('The web server has restarted with the new settings.'));
   },
 });

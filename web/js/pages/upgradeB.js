@@ -48,7 +48,8 @@ async function upgrade(file) {
   // A refused image leaves the device in its failed state, whose page says why and offers the reboot.
   const check = reply.UpgradeStatus ?? (await upgraderAnswer());
   if (check !== ACCEPTED && (check !== null || (await hasFailed()))) return leave();
-  await awaitRestart(t('Installing the new firmware. The door station reboots when it is done…'));
+  await awaitRestart(t('Installing the new firmware. The door station reboots when it is done…'),
+    t('The firmware of {0} was installed, and the door station has restarted.', file.name));
 }
 
 $('#upgrade').addEventListener('submit', async (event) => {
@@ -59,15 +60,15 @@ $('#upgrade').addEventListener('submit', async (event) => {
   await busy(() => upgrade(file), $('#upgrade .primary'));
 });
 
-async function restart(fragmentName, question, yes, text) {
+async function restart(fragmentName, question, yes, text, done) {
   if (!(await ask(t(question), yes))) return;
   const reply = await fragment(fragmentName);
   if (!reply) return;
   if (reply.RebootStatus_Div !== '0') return notify(t('The door station refused (code {0}).', reply.RebootStatus_Div), false);
-  await awaitRestart(t(text));
+  await awaitRestart(t(text), t(done));
 }
 
-$('#reboot').onclick = () => restart('divReboot', 'Reboot the door station now?', 'Reboot', 'The door station is rebooting…');
+$('#reboot').onclick = () => restart('divReboot', 'Reboot the door station now?', 'Reboot', 'The door station is rebooting…', 'The door station has rebooted.');
 $('#reset').onclick = () =>
   restart('divResetFactory', 'Reset the door station to its factory settings? Every setting, user and card is lost.', 'Reset',
-    'The door station is returning to its factory settings…');
+    'The door station is returning to its factory settings…', 'The door station was reset to its factory settings.');
