@@ -183,6 +183,24 @@ browserTest('an imported schedule is offered to cards with its whole name, its d
   }
 });
 
+browserTest('the schedules page shows the form of its file, and its example imports as it is', async ({ page }) => {
+  await page.open(SCHEDULES);
+  const download = page.waitForEvent('download');
+  await page.getByRole('link', { name: 'Download this example' }).click();
+  const folder = mkdtempSync(join(tmpdir(), 'example-'));
+  const example = join(folder, (await download).suggestedFilename());
+  await (await download).saveAs(example);
+  for (const [width, name] of [[1366, 'schedules-example'], [375, 'schedules-example-phone']]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.shot(name);
+  }
+  await page.locator('[data-upload=ScheduleFile] [type=file]').setInputFiles(example);
+  assert.equal(await page.told(() => page.button('Import').click()), 'The schedules were imported.');
+  assert.deepEqual(await page.locator('#schedules tbody tr td').allTextContents(),
+    ['', '1001', 'Office hours', '2026-01-01 – 2026-12-31', 'Mon Tue Wed Thu Fri', '08:00–18:00']);
+  rmSync(folder, { recursive: true });
+});
+
 browserTest('two people add users at the same moment, and each is told of its own add and keeps its own search', async ({ page, anotherPage }) => {
   const other = await anotherPage();
   const editorOf = (each) => each.locator('#editor');
