@@ -1,6 +1,6 @@
 // What the pages with configuration backups share: why an export failed, and a restore followed through its reboot.
 import { download } from './files.js';
-import { awaitRestart } from './page.js';
+import { awaitRestart } from './restart.js';
 import { $, $$, el, t } from './ui.js';
 
 /** The words that a template of the page has for the code that a fragment gave under `key`, links and all, or null. */

@@ -1,6 +1,7 @@
 import { PATH, addressOf, cellsOf, request } from '../device.js';
 import { checkFields, checkWhileTyping, fieldsOf } from '../fields.js';
-import { DONE, leave, values } from '../page.js';
+import { leave, values } from '../page.js';
+import { DONE } from '../restart.js';
 import { logIn, refusalOf, whySessionEnded } from '../session.js';
 import { $, busy, setOptions } from '../ui.js';
 

@@ -1,7 +1,8 @@
 // Tells the device when the SNMP settings changed, keeps the RTP range clear of other services, and follows the web
 // server's restart.
 import { cellsOf } from '../device.js';
-import { awaitRestart, onSave, values } from '../page.js';
+import { onSave, values } from '../page.js';
+import { awaitRestart } from '../restart.js';
 import { $, $$, t } from '../ui.js';
 
 const form = $('#services');

@@ -1,7 +1,8 @@
 // The firmware upgrade: prepare the device, send the image, and follow it through the reboot.
 import { addressOf, request } from '../device.js';
 import { chosenFile, sendFile } from '../files.js';
-import { awaitRestart, fragment, leave } from '../page.js';
+import { fragment, leave } from '../page.js';
+import { awaitRestart } from '../restart.js';
 import { $, ask, busy, notify, showProgress, sleep, t } from '../ui.js';
 
 const REFUSED = {
