@@ -108,6 +108,8 @@ async function scriptAndStyle(client, path) {
   const html = body.toString();
   const named = [...html.matchAll(/<script[^>]*\ssrc=['"]?([^'" >]+)/g), ...html.matchAll(/<link rel="?stylesheet"?[^>]*\shref=['"]?([^'" >]+)/g)];
   for (const [, src] of named) await load(new URL(src, page));
+  // page.js loads what saving settings takes only for a page that has settings, and then always.
+  if (html.includes('data-settings')) await load(new URL('/js/forms.js', page));
   return bytes;
 }
 

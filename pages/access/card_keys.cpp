@@ -1,4 +1,6 @@
 // The RF and IC card keys that belong to no user, and the settings of the card reader.
+#include <unordered_map>
+
 #include "pages/access/access_files.h"
 #include "platform/include/cfg_access.h"
 
@@ -115,11 +117,18 @@ private:
     static void GetHiddenScheduleList(PageValueMap& values) {
         const StoreList schedules(cfg_get_cardschedule_list(), cfg_destory_cardschedule_list);
         if (schedules.Empty()) rl_log_err("%s: no card schedules", __func__);
+        // A card schedule keeps only the first 11 bytes of its name; the schedule itself has it whole, by the same
+        // number.
+        std::unordered_map<int, std::string> names;
+        const StoreList whole(cfg_get_schedule_list_by_source(CFG_ALL_SOURCES), cfg_destroy_schedule_list);
+        for (const SCHEDULE_DATA_T& schedule : whole) names.emplace(schedule.displayId, schedule.name);
         Columns columns("ScheduleIDList", "ScheduleTypeList", "ScheduleNameList", "ScheduleStarDateList",
                         "ScheduleEndDateList", "ScheduleStarTimeList", "ScheduleEndTimeList", "ScheduleWeekDayList");
         for (const CARD_SCHEDULE_T& schedule : schedules) {
-            columns.AddRow(schedule.id, schedule.type, schedule.name, schedule.startDate, schedule.endDate,
-                           schedule.startTime, schedule.endTime, schedule.weekdayMask);
+            const auto name = names.find(schedule.id);
+            columns.AddRow(schedule.id, schedule.type, name != names.end() ? name->second : schedule.name,
+                           schedule.startDate, schedule.endDate, schedule.startTime, schedule.endTime,
+                           schedule.weekdayMask);
         }
         columns.PutInto(values);
     }

@@ -173,13 +173,38 @@ browserTest('broken, empty, wrong and hostile files are refused and change nothi
   rmSync(made.folder, { recursive: true });
 });
 
-browserTest('an imported schedule is offered to cards with its dates and hours', async ({ page }) => {
-  const schedule = '<Schedules><Schedule ID="1001" Name="Office" Date="2026-01-01/2026-12-31" Days="12345" Time="08:00-18:00"/></Schedules>';
+browserTest('an imported schedule is offered to cards with its whole name, its dates and its hours', async ({ page }) => {
+  const schedule = '<Schedules><Schedule ID="1001" Name="Office hours" Date="2026-01-01/2026-12-31" Days="12345" Time="08:00-18:00"/>' +
+    '<Schedule ID="1002" Name="Caretaker"/></Schedules>';
   assert.equal(await importText(page, SCHEDULES, 'ScheduleFile', 'week.XML', schedule), 'The schedules were imported.');
   await page.open(CARDS);
-  const row = page.locator('#schedules tbody tr', { hasText: 'Office' });
-  await row.waitFor();
-  assert.deepEqual(await row.locator('td').allTextContents(), ['1001', 'Office', '2026-01-01–2026-12-31', '08:00–18:00']);
+  await page.locator('#schedules tbody tr').nth(1).waitFor();
+  assert.deepEqual(await page.locator('#schedules tbody tr').evaluateAll((rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent))), [
+    ['1001', 'Office hours', '2026-01-01–2026-12-31', '08:00–18:00'],
+    ['1002', 'Caretaker', 'Always', 'All day'],
+  ]);
+  for (const [width, name] of [[1366, 'cards-schedules'], [375, 'cards-schedules-phone']]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.shot(name);
+  }
+});
+
+browserTest('the schedules page shows the form of its file, and its example imports as it is', async ({ page }) => {
+  await page.open(SCHEDULES);
+  const download = page.waitForEvent('download');
+  await page.getByRole('link', { name: 'Download this example' }).click();
+  const folder = mkdtempSync(join(tmpdir(), 'example-'));
+  const example = join(folder, (await download).suggestedFilename());
+  await (await download).saveAs(example);
+  for (const [width, name] of [[1366, 'schedules-example'], [375, 'schedules-example-phone']]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.shot(name);
+  }
+  await page.locator('[data-upload=ScheduleFile] [type=file]').setInputFiles(example);
+  assert.equal(await page.told(() => page.button('Import').click()), 'The schedules were imported.');
+  assert.deepEqual(await page.locator('#schedules tbody tr td').allTextContents(),
+    ['', '1001', 'Office hours', '2026-01-01 – 2026-12-31', 'Mon Tue Wed Thu Fri', '08:00–18:00']);
+  rmSync(folder, { recursive: true });
 });
 
 browserTest('two people add users at the same moment, and each is told of its own add and keeps its own search', async ({ page, anotherPage }) => {
@@ -218,6 +243,32 @@ browserTest('two people add users at the same moment, and each is told of its ow
   await page.open(USERS);
   assert.equal(await page.locator('#users tbody tr').count(), 1, 'the search stays with its browser');
   await page.shot('users-two-browsers');
+});
+
+browserTest('what a refused add says stands in the dialog, above its buttons and over none of its fields', async ({ page }) => {
+  await page.open(USERS);
+  const editor = page.locator('#editor');
+  const add = async (name) => {
+    await page.button('Add a user').click();
+    await editor.locator('[name=UserName]').fill(name);
+    await editor.locator('[name=PIN]').fill('2468');
+    return page.told(() => page.button('Save', editor).click());
+  };
+  assert.equal(await add('first'), 'The user was added.');
+  for (const [width, name] of [[1366, 'users-refused-add'], [375, 'users-refused-add-phone']]) {
+    await page.setViewportSize({ width, height: 700 });
+    assert.equal(await add('second'), 'Another user has one of these PINs.');
+    const covered = await editor.evaluate((dialog) => {
+      const notice = dialog.querySelector('#notices').getBoundingClientRect();
+      return [...dialog.querySelectorAll(':is(input, select, textarea, button):not(#notices *)')].filter((field) => {
+        const box = field.getBoundingClientRect();
+        return field.checkVisibility() && box.bottom > notice.top && box.top < notice.bottom && box.right > notice.left && box.left < notice.right;
+      }).map((field) => field.name || field.textContent);
+    });
+    assert.deepEqual(covered, [], `at ${width} px`);
+    await page.shot(name);
+    await page.button('Cancel', editor).click();
+  }
 });
 
 browserTest('a card typed in small letters is kept as the reader gives it, and is no other user\'s', async ({ page, device }) => {

@@ -124,7 +124,7 @@ browserTest('contacts and groups are added, searched, paged, blacklisted, made f
   assert.equal(await group.locator('option', { hasText: 'Keep' }).count(), 0);
 });
 
-browserTest('a ";" in a contact\'s name leaves the members of the groups after it in place', async ({ page }) => {
+browserTest('a group lists its members one a line, and a ";" in a name leaves the members of the groups after it in place', async ({ page }) => {
   await page.open(BOOK);
   for (const name of ['Day staff', 'Night staff']) {
     await page.button('Add a group').click();
@@ -133,10 +133,16 @@ browserTest('a ";" in a contact\'s name leaves the members of the groups after i
     await page.getByRole('cell', { name, exact: true }).waitFor();
   }
   await addContact(page, { name: 'Lee; Ann`L', office: '201', group: 'Day staff' });
+  await addContact(page, { name: 'Müller, Jörg', office: '203', group: 'Day staff' });
   await addContact(page, { name: 'Bo Berg', office: '202', group: 'Night staff' });
-  const members = () => page.locator('#group-list tbody tr').evaluateAll((rows) => rows.map((row) => [...row.cells].slice(1, 5).map((cell) => cell.textContent)));
+  const members = () => page.locator('#group-list tbody tr').evaluateAll((rows) => rows.map((row) =>
+    [...row.cells].slice(1, 5).map((cell) => (cell.querySelector('ul') ? [...cell.querySelectorAll('li')].map((name) => name.textContent) : cell.textContent))));
   await eventually(async () => (await members()).length === 2);
-  assert.deepEqual(await members(), [['Day staff', 'Automatic', '', 'Lee; Ann`L'], ['Night staff', 'Automatic', '', 'Bo Berg']]);
+  assert.deepEqual(await members(), [['Day staff', 'Automatic', '', ['Lee; Ann`L', 'Müller, Jörg']], ['Night staff', 'Automatic', '', ['Bo Berg']]]);
+  for (const [width, name] of [[1366, 'phone-book-groups'], [375, 'phone-book-groups-phone']]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.shot(name);
+  }
 });
 
 browserTest('a caller\'s name is shown as the text it is, and the rows after it stay in place', async ({ page, device }) => {
@@ -149,7 +155,9 @@ browserTest('a caller\'s name is shown as the text it is, and the rows after it 
   await page.getByRole('cell', { name, exact: true }).waitFor();
   const rows = await page.locator('#call-list tbody tr').evaluateAll((lines) => lines.map((line) => [...line.cells].slice(1).map((cell) => cell.textContent)));
   assert.equal(rows.length, 2);
-  assert.deepEqual(rows.map((row) => row.slice(2, 5)), [['Received', 'Second caller', '202@202'], ['Received', name, '201@10.0.0.6']]);
+  // A call to or from an address shows it once, not on both sides of an "@".
+  assert.deepEqual(rows.map((row) => row.slice(2, 5)), [['Received', 'Second caller', '202'], ['Received', name, '201@10.0.0.6']]);
+  assert.match(rows[0][5], /^[\d.]+$/);
   await page.shot('call-log');
   await page.locator('#call-kind').selectOption('3');
   await page.getByText('No calls of this kind are logged.').waitFor();

@@ -58,7 +58,8 @@ async function importUsers(page, users, schedules) {
 browserTest('a card opens relay A for its hold time only in its schedule, and a PIN at the keypad is logged', async ({ page, device }) => {
   await importUsers(page,
     '<User UserID="1" Name="Gone" ScheduleRelay="1002-1;"><Card Code="0000AAAA"/></User>' +
-    '<User UserID="2" Name="Here" ScheduleRelay="1001-1;"><Card Code="0000BBBB"/><PIN Code="2468"/></User>',
+    '<User UserID="2" Name="Here" ScheduleRelay="1001-1;"><Card Code="0000BBBB"/><PIN Code="2468"/></User>' +
+    '<User UserID="3" Name="Both" ScheduleRelay="1001-23;"><Card Code="0000DDDD"/></User>',
     '<Schedule ID="1001" Name="Always" Date="2020-01-01/2099-12-31"/><Schedule ID="1002" Name="Long ago" Date="2019-01-01/2019-12-31"/>');
   await page.open(PAGES.relay);
   await page.field('RelayADelay').fill('3');
@@ -76,13 +77,20 @@ browserTest('a card opens relay A for its hold time only in its schedule, and a 
   assert.equal(await page.locator('#relay-b').textContent(), 'Idle');
 
   device.ctl('code', '2468');
+  device.ctl('card', '0000DDDD');
+  device.ctl('set', 51, 26, '1357');
+  device.ctl('code', '1357');
+  device.ctl('card', '0000CCCC');
   await page.open('id=130&id=22');
-  await page.locator('#log tbody tr', { hasText: '2468' }).waitFor();
+  await page.locator('#log tbody tr', { hasText: '0000CCCC' }).waitFor();
   const rows = await page.locator('#log tbody tr').evaluateAll((rows) => rows.map((row) => [...row.cells].slice(2).map((cell) => cell.textContent)));
   assert.deepEqual(rows, [
-    ['Here', '2468', 'User PIN', 'Opened'],
-    ['Here', '0000BBBB', 'User card', 'Opened'],
-    ['Gone', '0000AAAA', 'User card', 'Refused'],
+    ['', '0000CCCC', 'Card', 'Refused: unknown card'],
+    ['', '1357', 'Public code', 'Refused: the public code is switched off'],
+    ['Both', '0000DDDD', 'User card', 'Opened: relays B, C'],
+    ['Here', '2468', 'User PIN', 'Opened: relay A'],
+    ['Here', '0000BBBB', 'User card', 'Opened: relay A'],
+    ['Gone', '0000AAAA', 'User card', 'Refused: no schedule in force'],
   ]);
 });
 

@@ -130,6 +130,11 @@ const unboundedFields = () => [...document.querySelectorAll('form[data-settings]
   .filter((field) => ['text', 'password', 'email', 'url', 'search', 'tel', 'textarea'].includes(field.type) && !(field.maxLength > 0 && field.maxLength <= 511))
   .map((field) => field.name);
 
+/** In the browser: the table headings that have no words, not even those of a labelled control. */
+const unnamedHeadings = () => [...document.querySelectorAll('th')]
+  .filter((heading) => !heading.textContent.trim() && ![...heading.querySelectorAll('[aria-label]')].some((control) => control.ariaLabel.trim()))
+  .map((heading) => `${heading.closest('table').id || heading.closest('section, fieldset')?.querySelector('h2, legend')?.textContent}: column ${heading.cellIndex + 1}`);
+
 const scriptAndStyleBytes = () => performance.getEntriesByType('resource')
   .filter(({ name }) => /\.(js|css)(\?|$)/.test(name)).reduce((sum, { decodedBodySize }) => sum + decodedBodySize, 0);
 
@@ -232,6 +237,7 @@ async function checkLooks(page, path) {
   const name = `page-${path.replaceAll('id=', '').replace('&', '-')}`;
   assert.deepEqual(await page.evaluate(unlabelledFields), []);
   assert.deepEqual(await page.evaluate(unboundedFields), [], 'without a maxlength');
+  assert.deepEqual(await page.evaluate(unnamedHeadings), [], 'a table heading without words');
   if (await page.locator('form[data-settings]').count()) assert.ok((await page.evaluate(scriptAndStyleBytes)) <= MAX_SCRIPT_AND_STYLE, 'too much script');
   await resize(page, 375, 700);
   if (process.env.SCREENSHOTS) await page.shot(`${name}-phone`);

@@ -117,6 +117,28 @@ browserTest('good news goes by itself, and bad news stays below the header until
   device.ctl('set', 29, 5, 0);
 });
 
+browserTest('a new try takes away what the last one said', async ({ page, device }) => {
+  await page.open(LIFT);
+  const notice = page.locator('#notice');
+  const refusedAtItsField = async () => {
+    await page.field('ServerIP').fill('no address');
+    await page.button('Save').click();
+    await page.locator('[name=ServerIP] + .error').waitFor();
+    assert.equal(await notice.textContent(), '');
+  };
+  await page.field('ServerIP').fill('10.0.0.9');
+  assert.equal(await page.save(), 'Saved.');
+  await refusedAtItsField();
+
+  device.ctl('set', 29, 5, 2);
+  await page.field('ServerIP').fill('10.0.0.10');
+  assert.match(await page.save(), /in a call/);
+  await refusedAtItsField();
+  device.ctl('set', 29, 5, 0);
+  await page.field('ServerIP').fill('10.0.0.10');
+  assert.equal(await page.save(), 'Saved.');
+});
+
 browserTest('a save after the session has ended logs in where it stands, and then saves', async ({ page, device }) => {
   await page.open(LIFT);
   const endSession = () => page.context().addCookies([{ name: 'SessionId', value: 'noLongerKnown000', url: device.url }]);

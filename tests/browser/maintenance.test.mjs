@@ -26,6 +26,12 @@ browserTest('an upgrade shows its progress, reboots and comes back with the new 
   await page.locator('dialog progress').waitFor();
   await page.shot('firmware-upgrading');
   await page.locator('#login').waitFor(RESTART);
+  assert.equal(await page.locator('#done[role=status]').textContent(), 'The firmware of new.rom was installed, and the door station has restarted.');
+  for (const [width, name] of [[1366, 'firmware-done'], [375, 'firmware-done-phone']]) {
+    await page.setViewportSize({ width, height: 700 });
+    await page.shot(name);
+  }
+  await page.setViewportSize({ width: 1200, height: 900 });
   await page.enterPassword();
   await page.getByRole('link', { name: 'Status' }).click();
   await page.locator('[data-value=FirmwareVersion]', { hasText: '2.0.0' }).waitFor();
@@ -81,6 +87,7 @@ browserTest('a backup survives a factory reset and brings the settings and lists
   await page.button('Reset to factory settings').click();
   await page.answer('Reset');
   await page.locator('#login').waitFor(RESTART);
+  assert.equal(await page.locator('#done').textContent(), 'The door station was reset to its factory settings.');
   await page.enterPassword();
   await page.locator('body.ready #menu').waitFor({ state: 'attached' });
   assert.equal(device.get(51, 257), '');
@@ -90,6 +97,10 @@ browserTest('a backup survives a factory reset and brings the settings and lists
   await page.button('Restore').click();
   await page.answer('Continue');
   await page.locator('#login').waitFor(RESTART);
+  assert.equal(await page.locator('#done').textContent(), 'The configuration of backup.tgz was restored.');
+  await page.reload();
+  await page.locator('#login').waitFor();
+  assert.equal(await page.locator('#done').isHidden(), true, 'said once');
   await page.enterPassword();
   await page.locator('body.ready #menu').waitFor({ state: 'attached' });
   await page.open(LIFT);

@@ -67,6 +67,8 @@ browserTest('a mask that does not fit is explained at its field, and a good one 
 browserTest('the own password is changed, and the new one logs in', async ({ page, device }) => {
   await page.open(PAGES.security);
   const form = page.locator('#change-password');
+  assert.deepEqual(await form.locator('[name=UserName] option').allTextContents(), ['admin', 'user'], 'a choice of the two accounts');
+  assert.equal(await form.locator('[name=UserName]').inputValue(), 'admin');
   await form.locator('[name=CurrentPasswd]').fill(PASSWORD);
   await form.locator('[name=NewPasswd]').fill('a new one & more');
   await form.locator('[name=Repeated]').fill('a new one & more');
@@ -84,6 +86,7 @@ browserTest('after a factory reset the first password is changed from the log-in
   await page.open('id=1');
   const form = page.locator('#change-password');
   await page.locator('#first-password').waitFor();
+  assert.deepEqual(await form.locator('[name=UserName] option').allTextContents(), ['admin', 'user']);
   await page.shot('network-first-password');
   await form.locator('[name=CurrentPasswd]').fill(PASSWORD);
   await form.locator('[name=NewPasswd]').fill(PASSWORD);

@@ -92,32 +92,33 @@ protected:
 };
 
 TEST_F(DoorStation, DecidesByTheSchedulesHoursDaysAndRelaysThatThePagesStore) {
-    // Key types: 0 card key, 1 private PIN, 2 public code, 3 user's card, 4 user's PIN. Status 1 opened.
+    // Key types: 0 card key, 1 private PIN, 2 public code, 3 user's card, 4 user's PIN. Status: the relays that opened,
+    // 1 for A, 2 for B, 4 for C; or why none did: -1 unknown, -2 not in force, -3 switched off, -4 admin card, 0 other.
     const struct {
         const char* road;
         const char* code;
         const char* expected;
     } cases[] = {
-        {"card", "AAAA0001", " 3 0 Ann"},  // its only schedule ended years ago
+        {"card", "AAAA0001", " 3 -2 Ann"},  // its only schedule ended years ago
         {"card", "BBBB0002", "A 3 1 Bob"},
         {"card", "bbbb0002", "A 3 1 Bob"},  // the reader gives capitals
-        {"card", "CCCC0003", "BC 3 1 Cid"},
+        {"card", "CCCC0003", "BC 3 6 Cid"},
         {"card", "DDDD0004", "A 3 1 Dee"},  // no schedule: at any time, on relay A
-        {"card", "EEEE0005", " 3 0 Eve"},   // a schedule that does not exist
-        {"code", "1357", "C 4 1 Fay"},      // not at weekends, nor in the evening, but until 11:00 at night
+        {"card", "EEEE0005", " 3 -2 Eve"},  // a schedule that does not exist
+        {"code", "1357", "C 4 4 Fay"},      // not at weekends, nor in the evening, but until 11:00 at night
         {"code", "2468", "A 4 1 Dee"},
-        {"card", "0000C1EA", " 0 0 Cleaner"},  // too late
-        {"card", "0000B0B0", "B 0 1 Porter"},
-        {"card", "0000DA75", " 0 0 Weekend"},
-        {"card", "0000CAFE", "C 0 1 Scheduled"},  // one of its schedules is in force
-        {"card", "00000DD0", " 0 0 Old"},
+        {"card", "0000C1EA", " 0 -2 Cleaner"},  // too late
+        {"card", "0000B0B0", "B 0 2 Porter"},
+        {"card", "0000DA75", " 0 -2 Weekend"},
+        {"card", "0000CAFE", "C 0 4 Scheduled"},  // one of its schedules is in force
+        {"card", "00000DD0", " 0 -2 Old"},
         {"card", "00000E15", " 0 0 Elsewhere"},  // no such door
-        {"card", "0000D0D0", " 0 0 No day"},     // within its hours, but on none of its days
-        {"card", "12345678", " 0 0 "},
+        {"card", "0000D0D0", " 0 -2 No day"},    // within its hours, but on none of its days
+        {"card", "12345678", " 0 -1 "},
         {"code", "9090", "A 1 1 Janitor"},
-        {"code", "8080", " 1 0 Late"},
+        {"code", "8080", " 1 -2 Late"},
         {"code", "4321", "A 2 1 "},
-        {"code", "5555", " 1 0 "},
+        {"code", "5555", " 1 -1 "},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(Try(each.road, each.code), std::string(each.expected) + " 2026-03-04 10:00")
@@ -126,14 +127,14 @@ TEST_F(DoorStation, DecidesByTheSchedulesHoursDaysAndRelaysThatThePagesStore) {
 
     WriteNumber(kPublicCodeOn, 0);
     WriteNumber(kPrivatePinsOn, 0);
-    EXPECT_THAT(Try("code", "4321"), HasSubstr(" 2 0 "));
-    EXPECT_THAT(Try("code", "9090"), HasSubstr(" 1 0 Janitor"));
+    EXPECT_THAT(Try("code", "4321"), HasSubstr(" 2 -3 "));
+    EXPECT_THAT(Try("code", "9090"), HasSubstr(" 1 -3 Janitor"));
     EXPECT_THAT(Try("code", "2468"), HasSubstr("A 4 1 Dee")) << "a user's PIN is no private PIN";
 }
 
 TEST_F(DoorStation, TheAdminCardSwitchesTheAdminModeAndOpensNothing) {
     const auto shown = [&] { return browser.Fragment(kUsers, "divAdminCardActive")["AdminCardActive_Div"]; };
-    EXPECT_THAT(Try("card", "000ADA11"), HasSubstr(" 0 0 Master"));
+    EXPECT_THAT(Try("card", "000ADA11"), HasSubstr(" 0 -4 Master"));
     EXPECT_TRUE(Eventually([&] { return shown() == "1"; }));
     Try("card", "000ADA11");
     EXPECT_TRUE(Eventually([&] { return shown() == "0"; }));

@@ -1,6 +1,6 @@
 // What the pages with configuration backups share: why an export failed, and a restore followed through its reboot.
 import { download } from './files.js';
-import { awaitRestart } from './page.js';
+import { awaitRestart } from './restart.js';
 import { $, $$, el, t } from './ui.js';
 
 /** The words that a template of the page has for the code that a fragment gave under `key`, links and all, or null. */
@@ -17,5 +17,6 @@ for (const control of $$('[data-export][data-reason]')) {
 
 /** After an upload of `form` for which `restores({ ok, result, file })` holds, follows the door station through the reboot that takes up the backup, to the log-in page. */
 export function followRestore(form, restores) {
-  form.addEventListener('uploaded', ({ detail }) => restores(detail) && awaitRestart(t('Restoring the configuration. The door station reboots…')));
+  form.addEventListener('uploaded', ({ detail }) => restores(detail) &&
+    awaitRestart(t('Restoring the configuration. The door station reboots…'), t('The configuration of {0} was restored.', detail.file.name)));
 }

@@ -1,7 +1,7 @@
 // Form fields: showing stored values, checking typed ones, and telling what has changed. The attributes that a template
 // can give a field are listed in docs/pages.md.
 import { base64, unescapeText } from './device.js';
-import { $, $$, button, el, t } from './ui.js';
+import { $, $$, button, clearNotice, el, t } from './ui.js';
 
 const MAX_BYTES = 511;
 const OCTET = '(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)';
@@ -70,6 +70,7 @@ function errorOf(field) {
 
 /** Marks the fields that are wrong, and goes to the first. `more` may give further errors, by field name. */
 export function checkFields(form, fields, more = {}) {
+  clearNotice();
   for (const field of $$('input, select, textarea', form)) {
     showError(field, (fields.includes(field) && errorOf(field)) || more[field.name] || '');
   }

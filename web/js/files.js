@@ -2,7 +2,7 @@
 import { OWN_REQUEST, parseReply } from './device.js';
 import { checkFields, checkWhileTyping } from './fields.js';
 import { fragment, transact } from './page.js';
-import { $, $$, ask, busy, clearNotice, el, notify, showProgress, t } from './ui.js';
+import { $, $$, ask, busy, el, notify, showProgress, t } from './ui.js';
 
 const MAX_BYTES = 80 * 1024 * 1024 - 4096;
 // Of any upload, by its result.
@@ -13,8 +13,6 @@ const REFUSALS = {
 
 /** Posts `parameters` as the first part and the file as the second. Resolves to the reply's values. */
 export function sendFile(address, parameters, file, onProgress) {
-  // What came of the last upload is no longer news.
-  clearNotice();
   const body = new FormData();
   body.append('parameters', parameters);
   body.append('file', file);

@@ -38,7 +38,7 @@ export function setUpList(table, { rows, cells, label = (row) => cells(row)[0], 
   const all = el('input', { type: 'checkbox', ariaLabel: t('Select all on this page') });
   all.oninput = () => boxes().forEach((box) => (box.checked = all.checked));
   if (selectable) table.tHead.rows[0].prepend(el('th', { className: 'select' }, all));
-  if (actions) table.tHead.rows[0].append(el('th', { ariaLabel: t('Actions') }));
+  if (actions) table.tHead.rows[0].append(el('th', {}, el('span', { className: 'unseen' }, t('Actions'))));
 
   async function removeRows(chosen) {
     const question = chosen.length === 1 ? t('Delete “{0}”?', label(chosen[0])) : t('Delete these {0} entries?', chosen.length);

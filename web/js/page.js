@@ -1,7 +1,7 @@
 // What every page does: show its values, save its forms, and say what came of it. See docs/pages.md.
 import { PATH, addressOf, newRequestNumber, parseReply, request, requestText, sessionEnded, setCookie, valuesOf } from './device.js';
-import { checkFields, checkWhileTyping, fieldsOf, fieldsToPost, fillForm, isChanged, offerToRemove, pairOf, settle, valueOf } from './fields.js';
-import { $, $$, ask, busy, button, el, notify, showProgress, sleep, t, translate } from './ui.js';
+import { fieldsOf, fillForm, isChanged, settle } from './fields.js';
+import { $, $$, ask, busy, notify, sleep, t, translate } from './ui.js';
 
 const NEEDS_REBOOT = 100;
 const HELD_BACK = {
@@ -28,6 +28,7 @@ export const onValues = (render) => renderers.push(render);
  *   done(outcome)   after the post
  */
 export const onSave = (form, hooks) => saveHooks.set(form, hooks);
+export const hooksOf = (form) => saveHooks.get(form) ?? {};
 
 const settingsForms = () => $$('form[data-settings]');
 const isUnsaved = (form) => fieldsOf(form).some(isChanged);
@@ -35,9 +36,12 @@ export const hasUnsavedChanges = () => settingsForms().some(isUnsaved);
 
 let left = false;
 
+/** From now on the page goes without a warning about unsaved changes. */
+export const mayLeave = () => (leaving = true);
+
 /** Loads a page, or this one again, without a warning about unsaved changes. Never resolves. */
 export function leave(address) {
-  leaving = true;
+  mayLeave();
   // Several requests may find the same reason to go; a second load would start the next page again.
   if (!left) {
     left = true;
@@ -54,14 +58,14 @@ const POLL = { 'X-Page-Poll': '1' };
  * Sends a request of the page, and resolves to the reply's values. What follows an ended session is in session.js,
  * which most pages never load: null means that the user would rather not log in now.
  */
-async function withSession(send, keep = false) {
+export async function withSession(send, keep = false) {
   const reply = await send();
   return sessionEnded(reply) ? (await import('./session.js')).renew(send, keep, { hasUnsavedChanges, leave }) : reply;
 }
 
-const noAnswer = (error) => t('The door station did not answer ({0}).', error.message);
+export const noAnswer = (error) => t('The door station did not answer ({0}).', error.message);
 
-function render() {
+export function render() {
   for (const renderer of renderers) renderer(values);
   for (const form of settingsForms()) fillForm(form, values);
   for (const output of $$('[data-value]')) show(output, values[output.dataset.value]);
@@ -75,7 +79,7 @@ export function show(output, value = '') {
   output.dataset.state = value;
 }
 
-function markUnsaved() {
+export function markUnsaved() {
   for (const form of settingsForms()) form.classList.toggle('unsaved', isUnsaved(form));
 }
 
@@ -134,7 +138,7 @@ export async function transact(send, { success = 'Saved.', saved = () => [], con
 
   markUnsaved();
   if (outcome.text) notify(outcome.text, outcome.ok);
-  if (outcome.ok && outcome.result === NEEDS_REBOOT) await offerReboot();
+  if (outcome.ok && outcome.result === NEEDS_REBOOT) await (await import('./restart.js')).offerReboot();
   return outcome;
 }
 
@@ -168,63 +172,6 @@ export async function poll(name, use, { interval = 1000 } = {}) {
   }
 }
 
-/** Waits for the device to come back from a reboot or a restart of its web server, which no session outlives. */
-export async function awaitRestart(text = t('The door station is restarting…')) {
-  leaving = true;
-  const progress = showProgress(text);
-  for (let tries = 0; ; ++tries) {
-    await sleep(1000);
-    const reply = await request(addressOf('id=9'), null, { signal: AbortSignal.timeout(4000) }).catch(() => ({}));
-    if ('LoginStatus' in reply) return leave();
-    if (tries === 120) progress.update(undefined, t('The door station has not come back yet. Its address may have changed.'));
-  }
-}
-
-export async function reboot() {
-  try {
-    if (!(await withSession(() => request(addressOf('id=9'), [['Operation', 'ForceReboot']])))) return undefined;
-  } catch (error) {
-    return notify(noAnswer(error), false);
-  }
-  return awaitRestart();
-}
-
-async function offerReboot() {
-  if (await ask(t('This takes effect after a reboot. Reboot now?'), 'Reboot', 'Later')) await reboot();
-}
-
-async function save(form) {
-  const { check, prepare, done } = saveHooks.get(form) ?? {};
-  const fields = fieldsToPost(form);
-  if (!fields.length) return notify(t('Nothing has changed.'));
-  if (!checkFields(form, fields, check?.())) return;
-
-  let pairs = fields.map(pairOf);
-  if (fields.some((field) => 'reboot' in field.dataset && isChanged(field))) pairs.push(['NeedReboot', '1']);
-  if (prepare && !(pairs = await prepare(pairs))) return;
-
-  const posted = fields.map(valueOf);
-  const saved = () => fields.filter((field, i) => valueOf(field) === posted[i]);
-  const outcome = await submit(pairs, { saved, control: $('.save .primary', form) });
-  await done?.(outcome);
-}
-
-function setUpSettingsForm(form) {
-  const undo = button('Undo changes', () => {
-    fieldsOf(form).forEach(settle);
-    render();
-  });
-  form.append(el('div', { className: 'actions save' }, undo, el('button', { className: 'primary' }, t('Save'))));
-  form.autocomplete = 'off';
-  $$('[type=password][name]:not([data-keep])', form).forEach(offerToRemove);
-  checkWhileTyping(form);
-  form.addEventListener('input', markUnsaved);
-  form.addEventListener('submit', (event) => {
-    event.preventDefault();
-    save(form);
-  });
-}
-
 function setUpMenu() {
   const link = $$('#menu a').find((each) => each.search === `?${PATH}`);
   link?.setAttribute('aria-current', 'page');
@@ -247,19 +194,8 @@ function repeat(template) {
   template.outerHTML = names.map((name, i) => template.innerHTML.replaceAll('{n}', name).replaceAll('{#}', i + 1)).join('');
 }
 
-/** Each cell of a table of fields carries its heading, which names its field and is shown beside it on a phone. */
-function labelCells(table) {
-  for (const row of $$('tbody tr', table)) {
-    for (const cell of $$('td', row)) {
-      cell.dataset.label = table.tHead.rows[0].cells[cell.cellIndex].textContent;
-      for (const field of fieldsOf(cell)) field.ariaLabel ??= `${cell.dataset.label} ${$('th', row)?.textContent ?? ''}`.trim();
-    }
-  }
-}
-
 translate(document);
 for (let template; (template = $('template[data-repeat]')); ) repeat(template);
-$$('table:has(thead)').forEach(labelCells);
 if ($('#menu')) setUpMenu();
 
 document.addEventListener('click', async ({ target }) => {
@@ -270,9 +206,9 @@ document.addEventListener('click', async ({ target }) => {
 
 window.addEventListener('beforeunload', (event) => !leaving && hasUnsavedChanges() && event.preventDefault());
 
-// By now the page's own script has run.
-document.addEventListener('DOMContentLoaded', () => {
-  settingsForms().forEach(setUpSettingsForm);
+// By now the page's own script has run. What saving settings takes comes only to a page that has some.
+document.addEventListener('DOMContentLoaded', async () => {
+  if (settingsForms().length) settingsForms().forEach((await import('./forms.js')).setUpSettingsForm);
   render();
   document.body.classList.add('ready');
 });

@@ -46,8 +46,12 @@ let noticeTimer;
 /** Says what came of something: a text, or words of a template that may hold a link. Good news goes by itself; bad news stays until it is closed. */
 export function notify(text, ok = true) {
   clearTimeout(noticeTimer);
-  // While a dialog is open, all else lies behind it.
-  ($('dialog[open]:not(.passing)') ?? document.body).append(notices);
+  // While a dialog is open, all else lies behind it: there the notice takes a place of its own above the buttons, and
+  // covers no field.
+  const dialog = $('dialog[open]:not(.passing)');
+  const buttons = dialog && $$('.actions', dialog).pop();
+  if (buttons) buttons.before(notices);
+  else (dialog ?? document.body).append(notices);
   notice.className = ok ? 'ok' : 'failed';
   notice.replaceChildren(text ?? '');
   if (ok) noticeTimer = setTimeout(() => notice.replaceChildren(), 6000);
@@ -97,6 +101,8 @@ let waiting = 0;
 export async function busy(work, control) {
   if (control?.ariaBusy) return undefined;
   if (control) control.ariaBusy = 'true';
+  // What came of the last action is no longer news.
+  clearNotice();
   document.body.classList.toggle('waiting', ++waiting > 0);
   try {
     return await work();

@@ -26,9 +26,10 @@ constexpr Address kPrivatePinsOn{Section::Door, 27};
 constexpr std::string_view kKeypad = "0123456789*#";
 const Relays kRelayA(1);
 
-// The key types and states of the access log.
+// The key types of the access log, and its states of a door that stayed shut: one that opened has the relays that
+// opened as its state, 1 for relay A, 2 for B and 4 for C.
 enum KeyType { kCardKey = 0, kPrivatePin = 1, kPublicCode = 2, kUserCard = 3, kUserPin = 4 };
-enum Status { kRefused = 0, kOpened = 1 };
+enum Refusal { kRefused = 0, kUnknown = -1, kNotInForce = -2, kSwitchedOff = -3, kAdminCard = -4 };
 
 using Schedules = util::Owned<SCHEDULE_DATA_T, cfg_destroy_schedule_list>;
 using Keys = util::Owned<DOOR_KEY_T, cfg_destory_doorkey_list>;
@@ -93,13 +94,15 @@ private:
     Schedules m_schedules{cfg_get_schedule_list_by_source(CFG_ALL_SOURCES)};
 };
 
-// Whose card or code it is, and which relays it opens now: none, when it may not open the door now.
+// Whose card or code it is, and which relays it opens now: none, when it may not open the door now, for the reason
+// that `refusal` gives.
 struct Holder {
     KeyType type;
     int keyId;
     std::string name;
     Relays relays;
     bool admin;  // switches the admin mode, and opens nothing
+    Refusal refusal = kNotInForce;
 };
 
 // A card key or a private PIN key: its days, hours and schedules, and its door's relay, 1 to 3 for A to C (0 for A).
@@ -132,8 +135,9 @@ Relays UserOpens(const USER_DATA_T& user, const Now& now) {
 std::optional<Holder> KeyHolder(const Keys& keys, const std::string& code, KeyType type, const Now& now) {
     for (const DOOR_KEY_T* key = keys.get(); key != nullptr; key = key->next) {
         if (code != key->code) continue;
-        if (key->admin != 0) return Holder{type, key->id, key->name, {}, true};
-        return Holder{type, key->id, key->name, KeyOpens(*key, now), false};
+        if (key->admin != 0) return Holder{type, key->id, key->name, {}, true, kAdminCard};
+        const bool hasDoor = key->door >= 0 && key->door <= 3;
+        return Holder{type, key->id, key->name, KeyOpens(*key, now), false, hasDoor ? kNotInForce : kRefused};
     }
     return std::nullopt;
 }
@@ -158,16 +162,19 @@ std::optional<Holder> CardHolder(const std::string& code, const Now& now) {
 std::optional<Holder> CodeHolder(const std::string& code, const Now& now) {
     if (auto user = UserHolder(code, CFG_SEARCH_PIN, &USER_DATA_T::pins, kUserPin, now)) return user;
     auto key = KeyHolder(Keys(cfg_get_private_doorkey_list()), code, kPrivatePin, now);
-    if (key && ReadNumber(kPrivatePinsOn) != 1) key->relays.reset();
+    if (key && ReadNumber(kPrivatePinsOn) != 1) {
+        key->relays.reset();
+        key->refusal = kSwitchedOff;
+    }
     if (key || code != ReadSetting(kPublicCodeValue)) return key;
-    return Holder{kPublicCode, 0, "", ReadNumber(kPublicCodeOn) == 1 ? kRelayA : Relays(), false};
+    return Holder{kPublicCode, 0, "", ReadNumber(kPublicCodeOn) == 1 ? kRelayA : Relays(), false, kSwitchedOff};
 }
 
 // Opens the holder's relays, or not, and logs it; an unknown card or code is logged as of `unknown` type.
 void Decide(const std::string& code, std::optional<Holder> (*holderOf)(const std::string&, const Now&),
             KeyType unknown) {
     const Now now;
-    const Holder holder = holderOf(code, now).value_or(Holder{unknown, 0, "", {}, false});
+    const Holder holder = holderOf(code, now).value_or(Holder{unknown, 0, "", {}, false, kUnknown});
     if (holder.admin) {
         g_adminCardActive = !g_adminCardActive;
         Send(Process::Web, Message::AdminCardChanged, g_adminCardActive ? 1 : 0);
@@ -177,7 +184,7 @@ void Decide(const std::string& code, std::optional<Holder> (*holderOf)(const std
     DOOR_HISTORY_DATA_T entry{};
     entry.keyId = holder.keyId;
     entry.keyType = holder.type;
-    entry.status = holder.relays.any() ? kOpened : kRefused;
+    entry.status = holder.relays.any() ? static_cast<int>(holder.relays.to_ulong()) : holder.refusal;
     util::CopyText(entry.keyName, holder.name);
     util::CopyText(entry.keyCode, code);
     util::CopyText(entry.date, now.Date());

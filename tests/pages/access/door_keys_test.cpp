@@ -65,6 +65,18 @@ TEST_F(CardKeys, ShowsAPageOfTheSortedKeys) {
     }
 }
 
+TEST_F(CardKeys, NamesTheSchedulesWhole) {
+    EXPECT_EQ(browser
+                  .Upload("id=130&id=21", "ScheduleFile", "s.xml",
+                          "<Schedules><Schedule ID='1001' Name='Office hours'/><Schedule ID='1002' Name='Lobby'/>"
+                          "</Schedules>")
+                  .Result(),
+              "1");
+    const Reply page = browser.Get(kCards);
+    EXPECT_EQ(page["ScheduleIDList"], "1001&1002&");
+    EXPECT_EQ(page["ScheduleNameList"], "Office hours&Lobby&") << "not cut to the 11 bytes of a card schedule";
+}
+
 TEST_F(CardKeys, TheSearchFiltersOnlyThePageShown) {
     std::string others;
     for (int id = 4; id <= 10; ++id) others += Key(id, "x");

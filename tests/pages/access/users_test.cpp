@@ -439,7 +439,8 @@ TEST_F(UsersPage, TheReaderHandsOverALearnedCardAndElseLogsIt) {
     Shell("/app/bin/world card 4711");
     EXPECT_TRUE(Eventually([] {
         DOOR_HISTORY_DATA_T* history = cfg_get_ic_history_list();
-        const bool logged = history != nullptr && std::string_view(history->keyCode) == "4711" && history->status == 0;
+        // Refused as an unknown card.
+        const bool logged = history != nullptr && std::string_view(history->keyCode) == "4711" && history->status == -1;
         cfg_destory_history_list(history);
         return logged;
     }));

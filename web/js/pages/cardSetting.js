@@ -2,7 +2,7 @@
 import { record } from '../device.js';
 import { rowsOf, setUpList } from '../list.js';
 import { onValues, submit } from '../page.js';
-import { $ } from '../ui.js';
+import { $, t } from '../ui.js';
 import { daysOf, hoursOf, nameOf } from './doorKeys.js';
 
 const columns = {
@@ -30,7 +30,7 @@ setUpList($('#schedules'), {
     id: 'ScheduleIDList', name: 'ScheduleNameList', from: 'ScheduleStarDateList', until: 'ScheduleEndDateList',
     start: 'ScheduleStarTimeList', end: 'ScheduleEndTimeList',
   }),
-  cells: (schedule) => [schedule.id, schedule.name, span(schedule.from, schedule.until), span(schedule.start, schedule.end)],
+  cells: (schedule) => [schedule.id, schedule.name, span(schedule.from, schedule.until) || t('Always'), span(schedule.start, schedule.end) || t('All day')],
 });
 
 const search = $('#search');

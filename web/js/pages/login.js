@@ -1,6 +1,7 @@
 import { PATH, addressOf, cellsOf, request } from '../device.js';
 import { checkFields, checkWhileTyping, fieldsOf } from '../fields.js';
 import { leave, values } from '../page.js';
+import { DONE } from '../restart.js';
 import { logIn, refusalOf, whySessionEnded } from '../session.js';
 import { $, busy, setOptions } from '../ui.js';
 
@@ -8,6 +9,11 @@ const form = $('#login');
 const { user, password } = form.elements;
 const refusal = $('#refusal');
 refusal.textContent = whySessionEnded();
+// What the page before this one had the door station do, through a restart that ended the session.
+const done = $('#done');
+done.textContent = sessionStorage.getItem(DONE) ?? '';
+done.hidden = !done.textContent;
+sessionStorage.removeItem(DONE);
 
 async function logInAndGo() {
   const reply = await logIn(user.value, password.value);

@@ -3,7 +3,7 @@
 import { addressOf, newRequestNumber, request } from '../device.js';
 import { checkFields, checkWhileTyping, fieldsOf } from '../fields.js';
 import { leave, values } from '../page.js';
-import { $, ask, busy, notify, t } from '../ui.js';
+import { $, ask, busy, notify, setOptions, t } from '../ui.js';
 
 const ACCOUNTS_PAGE = 'id=7&id=1';
 const ALL_SESSIONS_ENDED = '1';
@@ -19,7 +19,10 @@ const loggedIn = !('LoginStatus' in values);
 $('#first-password').hidden = !afterReset;
 if (afterReset && loggedIn) $('h1').after(section);
 else $('main').append(section);
-UserName.value = values.UserNameList ? values.UserName : 'admin';
+// The accounts that the session may change, or before a log-in both: there are no others.
+const names = values.UserNameList?.split('&').filter(Boolean) ?? ['admin', 'user'];
+setOptions(UserName, names.map((name) => [name, name]));
+UserName.value = names.includes(values.UserName) ? values.UserName : names[0];
 
 /** Resolves to why the change was refused, or to nothing. */
 async function change() {

@@ -1,7 +1,8 @@
 // Tells the device when the SNMP settings changed, keeps the RTP range clear of other services, and follows the web
 // server's restart.
 import { cellsOf } from '../device.js';
-import { awaitRestart, onSave, values } from '../page.js';
+import { onSave, values } from '../page.js';
+import { awaitRestart } from '../restart.js';
 import { $, $$, t } from '../ui.js';
 
 const form = $('#services');
@@ -26,6 +27,6 @@ onSave(form, {
     return pairs.some(([name]) => snmp.includes(name)) ? [...pairs, ['SNMPChanged', '1']] : pairs;
   },
   async done({ ok }) {
-    if (ok && restarts) await awaitRestart(t('The web server is restarting…'));
+    if (ok && restarts) await awaitRestart(t('The web server is restarting…'), t('The web server has restarted with the new settings.'));
   },
 });

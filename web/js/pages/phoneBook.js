@@ -87,7 +87,8 @@ onValues(() => {
 
 // "a&b&;c&;" gives the names of each group on the page. A ";" in a name comes as "`L", decoded with the other codes.
 const memberName = (cell) => cell.replace(/`[A-L]/g, (code) => (code === '`L' ? ';' : unescapeText(code)));
-const membersOf = (key) => (values[key] ?? '').split(';').map((part) => part.split('&').slice(0, -1).map(memberName).join(', '));
+// One name a line, since a name may hold a comma.
+const membersOf = (key) => (values[key] ?? '').split(';').map((part) => el('ul', {}, ...part.split('&').slice(0, -1).map((name) => el('li', {}, memberName(name)))));
 
 setUpList($('#group-list'), {
   rows: () => {

@@ -9,6 +9,9 @@ const KINDS = ['Other', 'Dialled', 'Received', 'Missed', 'Forwarded'];
 const PAGE_SIZE = 15;
 const kind = $('#call-kind');
 
+// "201@201" and "192.0.2.10@192.0.2.10", a call to or from an address rather than an account, as "201" and "192.0.2.10".
+const once = (identity) => identity.replace(/^(.*)@\1$/, '$1');
+
 // The device shows one list to every browser, so a deletion first names the kind and the page that it was meant for.
 const here = () => [['cCurGroup', values.CurGroup], ['cCurPage', values.CurPage]];
 
@@ -17,7 +20,7 @@ setUpList($('#call-list'), {
     id: 'CallLogId', type: 'CallLogType', date: 'CallLogDate', time: 'CallLogTime', name: 'CallLogName',
     number: 'CallLogNumber', local: 'CallLogLocalIdentity',
   }),
-  cells: (row) => [row.date, row.time, t(KINDS[row.type] ?? row.type), row.name, row.number, row.local],
+  cells: (row) => [row.date, row.time, t(KINDS[row.type] ?? row.type), row.name, once(row.number), once(row.local)],
   label: (row) => t('the call of {0} at {1}', row.date, row.time),
   position: () => ({ page: values.CurPage, size: PAGE_SIZE, total: values.CallLogCount }),
   turn: (page) => submit([['cCurGroup', values.CurGroup], ['cCurPage', page]], { success: '' }),

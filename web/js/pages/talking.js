@@ -1,6 +1,7 @@
 // Shown in place of a page while the device is busy. It goes on to that page when it can.
 import { PATH, addressOf, request, unescapeText } from '../device.js';
-import { leave, reboot, values } from '../page.js';
+import { leave, values } from '../page.js';
+import { reboot } from '../restart.js';
 import { $, $$, ask, sleep, t } from '../ui.js';
 
 const WAITS = ['2', '3', '4'];

@@ -1,7 +1,8 @@
 // The firmware upgrade: prepare the device, send the image, and follow it through the reboot.
 import { addressOf, request } from '../device.js';
 import { chosenFile, sendFile } from '../files.js';
-import { awaitRestart, fragment, leave } from '../page.js';
+import { fragment, leave } from '../page.js';
+import { awaitRestart } from '../restart.js';
 import { $, ask, busy, notify, showProgress, sleep, t } from '../ui.js';
 
 const REFUSED = {
@@ -48,7 +49,8 @@ async function upgrade(file) {
   // A refused image leaves the device in its failed state, whose page says why and offers the reboot.
   const check = reply.UpgradeStatus ?? (await upgraderAnswer());
   if (check !== ACCEPTED && (check !== null || (await hasFailed()))) return leave();
-  await awaitRestart(t('Installing the new firmware. The door station reboots when it is done…'));
+  await awaitRestart(t('Installing the new firmware. The door station reboots when it is done…'),
+    t('The firmware of {0} was installed, and the door station has restarted.', file.name));
 }
 
 $('#upgrade').addEventListener('submit', async (event) => {
@@ -59,15 +61,15 @@ $('#upgrade').addEventListener('submit', async (event) => {
   await busy(() => upgrade(file), $('#upgrade .primary'));
 });
 
-async function restart(fragmentName, question, yes, text) {
+async function restart(fragmentName, question, yes, text, done) {
   if (!(await ask(t(question), yes))) return;
   const reply = await fragment(fragmentName);
   if (!reply) return;
   if (reply.RebootStatus_Div !== '0') return notify(t('The door station refused (code {0}).', reply.RebootStatus_Div), false);
-  await awaitRestart(t(text));
+  await awaitRestart(t(text), t(done));
 }
 
-$('#reboot').onclick = () => restart('divReboot', 'Reboot the door station now?', 'Reboot', 'The door station is rebooting…');
+$('#reboot').onclick = () => restart('divReboot', 'Reboot the door station now?', 'Reboot', 'The door station is rebooting…', 'The door station has rebooted.');
 $('#reset').onclick = () =>
   restart('divResetFactory', 'Reset the door station to its factory settings? Every setting, user and card is lost.', 'Reset',
-    'The door station is returning to its factory settings…');
+    'The door station is returning to its factory settings…', 'The door station was reset to its factory settings.');
