@@ -10,7 +10,8 @@ class LoginGuard {
 public:
     // Asking counts as trying.
     bool IsLocked(const std::string& address);
-    void RecordFailure(const std::string& address);
+    // True when this failure locks the address.
+    bool RecordFailure(const std::string& address);
     void Forget(const std::string& address);
 
 private:

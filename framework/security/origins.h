@@ -4,6 +4,11 @@
 
 #include "framework/http/request.h"
 
+// Whether the request names the device as a browser that was sent to it on purpose would: by an address, as
+// "localhost", or by the device's own host name, alone or in its network's domain. A page of another name that the
+// browser has been made to resolve to the device names that one instead.
+bool IsOwnHost(const CHttpRequest& request);
+
 // Whether the request comes from one of the interface's own pages, or from its user directly (typed in, bookmarked),
 // as far as the browser tells. Programs other than browsers tell nothing, and count as direct.
 bool IsSameOrigin(const CHttpRequest& request);
@@ -14,5 +19,12 @@ bool IsOwnScripts(const CHttpRequest& request);
 
 bool CameOverHttps(const CHttpRequest& request);
 
+// The session cookie has a name for each scheme: a browser keeps a plain cookie from replacing a secure one of the same
+// name, and sends plain ones over HTTPS too.
+const char* SessionCookieName(bool secure);
+
 // The header line that hands the browser its session's cookie, which no script can read; for "" one that removes it.
 std::string SessionCookieLine(const std::string& id, bool secure);
+
+// The header lines that remove the log-out flag from every path that reaches the interface.
+std::string ExpiredLogOutFlagLines(bool secure);
