@@ -89,7 +89,7 @@ RequestRoad::Step RequestRoad::LogOut() {
     if (!m_cookies.logOut) return Step::GoOn;
     // Another page of this address may have set the flag, on a path of its choosing. It costs one log-out at most, and
     // none to a log-in.
-    fcgiCom::WriteReply(ExpiredLogOutFlagLines(CameOverHttps(m_request)));
+    fcgiCom::WriteReply(ExpiredCookieLines("LogOutCookieFlag", CameOverHttps(m_request)));
     if (m_kind == RequestKind::LogIn) return Step::GoOn;
     CHttpSessionManager::GetInstance()->ClearCurSession();
     SetSessionCookie("");
@@ -180,9 +180,7 @@ bool RequestRoad::PassesGuard(const std::string& name, const std::function<bool(
 void RequestRoad::RecordFailure(const std::string& name) {
     const std::string address = RemoteAddress();
     rl_log_err("wrong password for the web account \"%.64s\" from %s", name.c_str(), address.c_str());
-    if (m_memory.loginGuard.RecordFailure(address)) {
-        rl_log_err("%s may not try a web password for the next 180 s: three were wrong", address.c_str());
-    }
+    m_memory.loginGuard.RecordFailure(address);
 }
 
 RequestRoad::Step RequestRoad::AdmitPasswordChange(const std::string& change) {
@@ -217,6 +215,9 @@ bool RequestRoad::CheckLockAndTell(const std::string& address) {
 }
 
 void RequestRoad::LogIn() {
+    // The credential is for this request alone, and one that another page of this address planted goes with it.
+    const bool secure = CameOverHttps(m_request);
+    fcgiCom::WriteReply(ExpiredCookieLines("UserName", secure) + ExpiredCookieLines("Password", secure));
     const std::string name = fcgiCom::ReplaceSelfTrans(m_cookies.userName);
     const auto account = WebAccount::Find(name);
     rl_log_debug("%s, %d user keyId = 0x%x", __func__, __LINE__, account ? account->NameKey() : 0);

@@ -35,6 +35,8 @@ bool LoginGuard::RecordFailure(const std::string& address) {
     });
     rl_log_debug("%s, %d, login fail %td Times", __func__, __LINE__, failures);
     if (failures < kFailuresThatLock) return false;
+    rl_log_err("%s may not try %s for the next %lld s: three were wrong", address.c_str(), m_guarded,
+               static_cast<long long>(kSpanSeconds));
     Forget(address);
     m_attempts.push_back({true, address, now});
     return true;

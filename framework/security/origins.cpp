@@ -39,7 +39,9 @@ bool IsAddressLiteral(std::string_view name) {
 }  // namespace
 
 bool IsOwnHost(const CHttpRequest& request) {
+    // A request of HTTP/1.0 may name no host, and so names no other one: no browser sends such a request.
     const std::string host = request.GetOptionalParam("HTTP_HOST");
+    if (host.empty()) return true;
     const std::string_view name = WithoutPort(host);
     if (name.empty()) return false;
     if (IsAddressLiteral(name) || util::EqualsIgnoringCase(name, "localhost")) return true;
@@ -78,11 +80,10 @@ std::string SessionCookieLine(const std::string& id, bool secure) {
     return line + "\r\n";
 }
 
-std::string ExpiredLogOutFlagLines(bool secure) {
+std::string ExpiredCookieLines(std::string_view name, bool secure) {
     std::string lines;
-    // Every path on the way to the interface's address, whichever of them a page of this address gave it.
     for (const char* path : {"/", "/manage", "/manage/"}) {
-        lines.append("Set-Cookie: LogOutCookieFlag=; Path=").append(path).append("; Max-Age=0");
+        lines.append("Set-Cookie: ").append(name).append("=; Path=").append(path).append("; Max-Age=0");
         lines.append(secure ? "; Secure\r\n" : "\r\n");
     }
     return lines;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "framework/http/request.h"
 
 // Whether the request names the device as a browser that was sent to it on purpose would: by an address, as
-// "localhost", or by the device's own host name, alone or in its network's domain. A page of another name that the
-// browser has been made to resolve to the device names that one instead.
+// "localhost", or by the device's own host name, alone or in its network's domain; or names none, as HTTP/1.0 may. A
+// page of another name that the browser has been made to resolve to the device names that one instead.
 bool IsOwnHost(const CHttpRequest& request);
 
 // Whether the request comes from one of the interface's own pages, or from its user directly (typed in, bookmarked),
@@ -26,5 +27,6 @@ const char* SessionCookieName(bool secure);
 // The header line that hands the browser its session's cookie, which no script can read; for "" one that removes it.
 std::string SessionCookieLine(const std::string& id, bool secure);
 
-// The header lines that remove the log-out flag from every path that reaches the interface.
-std::string ExpiredLogOutFlagLines(bool secure);
+// The header lines that remove a cookie from every path that reaches the interface, whichever of them a page of this
+// address gave it.
+std::string ExpiredCookieLines(std::string_view name, bool secure);

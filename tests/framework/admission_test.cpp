@@ -258,7 +258,7 @@ TEST_F(Admission, OnlyTheDevicesOwnNamesReachIt) {
         {"127.0.0.1:", false},
         {"127.0.0.1:x", false},
         {"1.2.3.4.5", false},
-        {"", false},
+        {"", true},  // HTTP/1.0 needs none, and a browser always sends one
     };
     util::WriteFile("/tmp/selftestd_testing", "");  // door requests are answered without the phone process
     for (const auto& [host, own] : kHosts) {
@@ -377,15 +377,15 @@ TEST_F(Admission, WhatActsForASessionOrTriesAPasswordComesFromTheOwnScripts) {
 TEST_F(Admission, TheReplySetsTheSessionCookieWhichNoScriptCanRead) {
     constexpr const char* kFlags = "; Path=/; HttpOnly; SameSite=Strict";
     const Reply failed = stranger.LogIn("admin", "wrong");
-    EXPECT_THAT(failed.text, Not(HasSubstr("Set-Cookie")));
+    EXPECT_THAT(failed.text, Not(HasSubstr("SessionId")));
 
     const Reply home = stranger.LogIn();
-    EXPECT_THAT(home.text, StartsWith("Set-Cookie: " + stranger.cookies + kFlags + "\r\nContent-Type"));
+    EXPECT_THAT(home.text, HasSubstr("\r\nSet-Cookie: " + stranger.cookies + kFlags + "\r\nContent-Type"));
     Browser secure;
     secure.headers = {"HTTPS=on"};
     const Reply overHttps = secure.LogIn();
     EXPECT_THAT(secure.cookies, StartsWith("__Secure-SessionId="));
-    EXPECT_THAT(overHttps.text, StartsWith("Set-Cookie: " + secure.cookies + kFlags + "; Secure\r\n"));
+    EXPECT_THAT(overHttps.text, HasSubstr("\r\nSet-Cookie: " + secure.cookies + kFlags + "; Secure\r\n"));
 
     Browser poller;
     const Reply poll = poller.Fragment(kFirmware, "divRebootStatus");
@@ -422,11 +422,11 @@ TEST_F(Admission, ABrowserLogsInOverEitherSchemeInTurn) {
 }
 
 // Another port of the device's address may set cookies for the interface too, on any path.
-TEST_F(Admission, TheLogOutFlagIsTakenAwayOnEveryPathAndCostsALogInNothing) {
-    const auto expires = [](const Reply& reply, bool secure) {
+TEST_F(Admission, TheLogOutFlagAndTheCredentialAreTakenAwayOnEveryPath) {
+    const auto expires = [](const Reply& reply, bool secure, const std::string& name = "LogOutCookieFlag") {
         for (const char* path : {"/", "/manage", "/manage/"}) {
-            const std::string line = std::string("Set-Cookie: LogOutCookieFlag=; Path=") + path + "; Max-Age=0" +
-                                     (secure ? "; Secure" : "") + "\r\n";
+            const std::string line =
+                "Set-Cookie: " + name + "=; Path=" + path + "; Max-Age=0" + (secure ? "; Secure" : "") + "\r\n";
             if (reply.text.find(line) == std::string::npos) return false;
         }
         return true;
@@ -453,6 +453,9 @@ TEST_F(Admission, TheLogOutFlagIsTakenAwayOnEveryPathAndCostsALogInNothing) {
     const Reply in = stranger.Post("id=8", {}, "CreateSession");
     EXPECT_TRUE(expires(in, false));
     EXPECT_EQ(in["SessionIdNow"], "1");
+    // So do the credential's cookies, right or wrong, which are for the log-in alone.
+    EXPECT_TRUE(expires(in, false, "UserName") && expires(in, false, "Password"));
+    EXPECT_TRUE(expires(Browser(secure).LogIn("admin", "wrong"), true, "Password"));
     stranger.cookies = SessionCookie(in);
     EXPECT_FALSE(stranger.Get("id=1").IsLoginPage());
 }
