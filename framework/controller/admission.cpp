@@ -13,8 +13,44 @@
 #include "framework/servlets/servlet_trees.h"
 #include "framework/sessions/session_manager.h"
 
+// Before anything is looked at or counted.
+RequestRoad::Step RequestRoad::RefuseMethodOrHost() {
+    const std::string method = m_request.GetParam("REQUEST_METHOD");
+    if (method != "GET" && method != "HEAD" && method != "POST") {
+        rl_log_warn("request of method %s refused", fcgiCom::TransForShow(method).c_str());
+        fcgiCom::WriteReply(kMethodNotAllowed);
+        return Step::Answered;
+    }
+    if (RuleOf(m_kind).ownHost && !IsOwnHost(m_request)) {
+        rl_log_warn("request for another host name refused");
+        fcgiCom::WriteReply(kMisdirected);
+        return Step::Answered;
+    }
+    return Step::GoOn;
+}
+
+RequestKind RequestRoad::KindOfRequest() const {
+    const bool isPost = m_request.GetIsPost();
+    if (!isPost && CheckRequestURI(m_destination.query)) {
+        return NeedsNoLogin(m_destination.query) ? RequestKind::DoorRequest : RequestKind::Action;
+    }
+    switch (m_params.operation) {
+        case Operation::CreateSession: return RequestKind::LogIn;
+        case Operation::ModifyPwd: return RequestKind::PasswordChange;
+        case Operation::Upgrade: return RequestKind::FirmwareImage;
+        case Operation::GetDivContent:
+            if (AsksForStatus()) return RequestKind::StatusPoll;
+            return m_params.divName.empty() ? RequestKind::UnnamedFragment : RequestKind::Fragment;
+        default: break;
+    }
+    if (isPost && m_destination.pagePath == page_path::kLoginLanguage) return RequestKind::LanguageChoice;
+    // A link may show a page, but only the page.
+    const bool plain = !isPost && !m_params.namesOperation && m_params.divName.empty() && !m_params.pingDestination;
+    return plain ? RequestKind::PageView : RequestKind::Act;
+}
+
 void RequestRoad::FindSession() {
-    m_cookies = GetCookiesInfo(m_request.GetParam("HTTP_COOKIE"));
+    m_cookies = GetCookiesInfo(m_request.GetParam("HTTP_COOKIE"), CameOverHttps(m_request));
     CHttpSessionManager& sessions = *CHttpSessionManager::GetInstance();
     sessions.ShowAllSessions();
     const CHttpSession* session = sessions.FindSession(m_cookies.sessionId);
@@ -23,13 +59,12 @@ void RequestRoad::FindSession() {
 }
 
 // A page of another site can make the browser send anything, and the session cookie goes along to another port of the
-// same address or to a sibling host name. A page view does no harm, and links into the interface need it.
-RequestRoad::Step RequestRoad::RefuseCrossSite(bool isAction) {
-    const bool pageView = !m_request.GetIsPost() && !isAction && (Is(Operation::None) || Is(Operation::Unknown)) &&
-                          m_params.divName.empty() && !m_params.pingDestination;
-    // Nor may another site log the browser in.
-    const bool actsForUser = CurrentSession() != nullptr || Is(Operation::CreateSession);
-    if (pageView || !actsForUser || IsSameOrigin(m_request)) return Step::GoOn;
+// same address or to a sibling host name. A page view does no harm, and links into the interface need it; nor may
+// another site log the browser in.
+RequestRoad::Step RequestRoad::RefuseCrossSite() {
+    if (!Applies(RuleOf(m_kind).ownOrigin, CurrentSession() != nullptr) || IsSameOrigin(m_request)) {
+        return Step::GoOn;
+    }
     rl_log_warn("request from another site refused");
     fcgiCom::WriteReply(kForbidden);
     return Step::Answered;
@@ -38,12 +73,9 @@ RequestRoad::Step RequestRoad::RefuseCrossSite(bool isAction) {
 // Browsers tell the site of a request only now and then: not for a redirect from a link opened outside any page, nor
 // over plain HTTP without an origin. So whatever acts for a session, or tries a password, must come from the
 // interface's own scripts. Other systems open the door with a code of their own, and need no session for it.
-RequestRoad::Step RequestRoad::RefuseUnmarked(bool isAction) {
-    const bool triesPassword = Is(Operation::CreateSession) || Is(Operation::ModifyPwd);
-    if (IsOwnScripts(m_request) || (CurrentSession() == nullptr && !triesPassword) || IsPlainPageView(isAction)) {
-        return Step::GoOn;
-    }
-    if (isAction && NeedsNoLogin(m_destination.query)) {
+RequestRoad::Step RequestRoad::RefuseUnmarked() {
+    if (!Applies(RuleOf(m_kind).mark, CurrentSession() != nullptr) || IsOwnScripts(m_request)) return Step::GoOn;
+    if (m_kind == RequestKind::DoorRequest) {
         CHttpSessionManager::GetInstance()->ReSetCurChoosed();
         m_loggedIn = false;
         return Step::GoOn;
@@ -55,6 +87,10 @@ RequestRoad::Step RequestRoad::RefuseUnmarked(bool isAction) {
 
 RequestRoad::Step RequestRoad::LogOut() {
     if (!m_cookies.logOut) return Step::GoOn;
+    // Another page of this address may have set the flag, on a path of its choosing. It costs one log-out at most, and
+    // none to a log-in.
+    fcgiCom::WriteReply(ExpiredCookieLines("LogOutCookieFlag", CameOverHttps(m_request)));
+    if (m_kind == RequestKind::LogIn) return Step::GoOn;
     CHttpSessionManager::GetInstance()->ClearCurSession();
     SetSessionCookie("");
     return LocateToLogin();
@@ -77,28 +113,37 @@ RequestRoad::Step RequestRoad::Admit() {
 
 RequestRoad::Step RequestRoad::AdmitWhileUpgrading() {
     rl_log_debug("%s phone upgrading...", "Process");
-    if (!m_loggedIn && AsksForStatus()) return AdmitStatusPoll();
-
-    if (m_loggedIn && Is(Operation::Upgrade)) {
+    switch (RuleOf(m_kind).whileUpgrading) {
+        case WhileUpgrading::Answered: break;
+        case WhileUpgrading::AnsweredWithLogin:
+            if (m_loggedIn) break;
+            [[fallthrough]];
+        case WhileUpgrading::PhoneInUse:
+            rl_log_debug("%s phone is upgrading...", "Process");
+            ShowPhoneInUse();
+            return Step::GoOn;
+    }
+    if (!m_loggedIn) return AdmitStatusPoll();
+    if (m_kind == RequestKind::FirmwareImage) {
         const StatusLock lock;
         rl_log_debug("%s fcgiserver will read rom from lighttpd", "Process");
         CIPCMsgAction::s_iUpgradeCheck = UpgradeCheck::Reading;
-    } else if (!m_loggedIn || !Is(Operation::GetDivContent)) {
-        rl_log_debug("%s phone is upgrading...", "Process");
-        ShowPhoneInUse();
     }
     return Step::GoOn;
 }
 
 RequestRoad::Step RequestRoad::AdmitWithoutLogin() {
-    if (Is(Operation::ModifyPwd)) {
-        CHttpSessionManager::GetInstance()->ReSetCurChoosed();
-        return Step::GoOn;  // as far as AdmitPasswordChange
+    switch (RuleOf(m_kind).withoutLogin) {
+        case WithoutLogin::StatusPagesOnly: break;
+        case WithoutLogin::EmptyFragment: return ResponseInvalidDivCont();
+        case WithoutLogin::Served:
+            // The language has been chosen, and a failed log-in has put in its values.
+            if (m_kind != RequestKind::PasswordChange) return LocateToLogin();
+            CHttpSessionManager::GetInstance()->ReSetCurChoosed();
+            return Step::GoOn;  // as far as AdmitPasswordChange
+        default: return LocateToLogin();
     }
-    if (!Is(Operation::GetDivContent)) return LocateToLogin();
-
     const bool hasTemporarySession = CurrentSession() != nullptr;
-    if (hasTemporarySession && !AsksForStatus() && m_params.divName != "divStartUpgrade") return LocateToLogin();
     if (AdmitStatusPoll() == Step::Answered) return Step::Answered;
 
     // The browser that was following a reboot or an upgrade lost its session with it.
@@ -113,25 +158,29 @@ RequestRoad::Step RequestRoad::AdmitWithoutLogin() {
 
 // Some pages answer any fragment name, so the page must be one of those that such polls are meant for.
 RequestRoad::Step RequestRoad::AdmitStatusPoll() {
-    if ((AsksForStatus() || m_params.divName.empty()) && FindModel<StatusPollTarget>(DataPath()) != nullptr) {
-        return Step::GoOn;
-    }
+    if (FindModel<StatusPollTarget>(DataPath()) != nullptr) return Step::GoOn;
     rl_log_warn("invalid get div cont with no session");
     return ResponseInvalidDivCont();
 }
 
-bool RequestRoad::PassesGuard(const std::function<bool()>& hasRightPassword) {
+bool RequestRoad::PassesGuard(const std::string& name, const std::function<bool()>& hasRightPassword) {
     const std::string address = RemoteAddress();
     rl_log_debug("%s, %d remoteIP = %s", __func__, __LINE__, address.c_str());
-    LoginGuard& guard = m_memory.loginGuard;
     if (CheckLockAndTell(address)) return false;
     if (!hasRightPassword()) {
-        guard.RecordFailure(address);
+        RecordFailure(name);
         m_values.Put("LoginStatus", static_cast<int>(LoginStatus::Wrong));
         return false;
     }
-    guard.Forget(address);
+    m_memory.loginGuard.Forget(address);
     return true;
+}
+
+// At the log's usual level, since someone may be guessing; the password never.
+void RequestRoad::RecordFailure(const std::string& name) {
+    const std::string address = RemoteAddress();
+    rl_log_err("wrong password for the web account \"%.64s\" from %s", name.c_str(), address.c_str());
+    m_memory.loginGuard.RecordFailure(address);
 }
 
 RequestRoad::Step RequestRoad::AdmitPasswordChange(const std::string& change) {
@@ -141,7 +190,8 @@ RequestRoad::Step RequestRoad::AdmitPasswordChange(const std::string& change) {
         const auto account = WebAccount::Find(name);
         return account && account->IsEnabled();
     };
-    const bool admitted = FindModel<PasswordChangeTarget>(m_modelPath) != nullptr && PassesGuard(hasRightPassword);
+    const bool admitted = FindModel<PasswordChangeTarget>(m_modelPath) != nullptr &&
+                          PassesGuard(PostedValue(change, "cUserName").value_or(""), hasRightPassword);
     return admitted ? Step::GoOn : LocateToLogin();
 }
 
@@ -153,7 +203,7 @@ RequestRoad::Step RequestRoad::GuardPasswordChange(const std::string& body) {
     }
     const std::string address = RemoteAddress();
     if (CheckLockAndTell(address)) return LocateToLogin();
-    if (std::string name; !fcgiCom::WithRightPwd(body, name)) m_memory.loginGuard.RecordFailure(address);
+    if (std::string name; !fcgiCom::WithRightPwd(body, name)) RecordFailure(name);
     return Step::GoOn;
 }
 
@@ -165,12 +215,15 @@ bool RequestRoad::CheckLockAndTell(const std::string& address) {
 }
 
 void RequestRoad::LogIn() {
+    // The credential is for this request alone, and one that another page of this address planted goes with it.
+    const bool secure = CameOverHttps(m_request);
+    fcgiCom::WriteReply(ExpiredCookieLines("UserName", secure) + ExpiredCookieLines("Password", secure));
     const std::string name = fcgiCom::ReplaceSelfTrans(m_cookies.userName);
     const auto account = WebAccount::Find(name);
     rl_log_debug("%s, %d user keyId = 0x%x", __func__, __LINE__, account ? account->NameKey() : 0);
 
     m_params.operation = Operation::None;
-    if (!PassesGuard([&] { return WebAccount::LogIn(name, m_cookies.password).has_value(); })) {
+    if (!PassesGuard(name, [&] { return WebAccount::LogIn(name, m_cookies.password).has_value(); })) {
         PutLoginValues();
         m_modelPath = m_viewPath = page_path::kLogin;
         return;
@@ -187,7 +240,7 @@ void RequestRoad::AddNewSession(bool keepForever, const std::string& userName, c
     CHttpSession* session = CHttpSessionManager::GetInstance()->AddSession(keepForever, account);
     session->SetCurUserName(userName);
     session->SetCurUserType(account.Type());
-    m_values.Put("SessionIdNow", session->GetIDStr());
+    m_values.Put("SessionIdNow", kSessionMade);
     SetSessionCookie(session->GetIDStr());
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/controller/request_road.h"
+#include "framework/controller/road_rules.h"
 #include "framework/security/origins.h"
 #include "framework/servlets/roles.h"
 #include "framework/servlets/servlet_trees.h"
@@ -66,8 +67,10 @@ int CFcgiController::Process(FCGX_Request* request) {
 
 bool CFcgiController::MayFetch(FCGX_Request* request) {
     const CHttpRequest fetch(request);
-    const Cookies cookies = GetCookiesInfo(fetch.GetParam("HTTP_COOKIE"));
-    return IsSameOrigin(fetch) && CHttpSessionManager::GetInstance()->IsLoggedIn(cookies.sessionId);
+    const RoadRule& rule = RuleOf(RequestKind::Fetch);
+    if ((rule.ownHost && !IsOwnHost(fetch)) || (rule.ownOrigin == When::Always && !IsSameOrigin(fetch))) return false;
+    const Cookies cookies = GetCookiesInfo(fetch.GetParam("HTTP_COOKIE"), CameOverHttps(fetch));
+    return CHttpSessionManager::GetInstance()->IsLoggedIn(cookies.sessionId);
 }
 
 void fcgiCom::fcgi_servlets_show_version() {

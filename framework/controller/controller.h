@@ -9,10 +9,10 @@
 
 // What the request road remembers from one request to the next.
 struct RoadMemory {
-    LoginGuard loginGuard;
+    LoginGuard loginGuard{"a web password"};
     // Apart from the log-in's, so that wrong door codes, which a page elsewhere can have a browser send, lock no one
     // out of the interface.
-    LoginGuard doorGuard;
+    LoginGuard doorGuard{"a door code"};
     ActionRequests actions;
     bool temporarySessionMade = false;  // only one is, between two log-ins
     int upgradeStatusPolls = 0;

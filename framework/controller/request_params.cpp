@@ -5,6 +5,7 @@
 
 #include "framework/http/escaping.h"
 #include "framework/http/pairs.h"
+#include "framework/security/origins.h"
 #include "platform/include/rl.h"
 
 namespace {
@@ -35,7 +36,8 @@ std::string RawQuery(const CHttpRequest& request) {
 
 const char* NameOf(Operation operation) { return kOperationNames[static_cast<size_t>(operation)]; }
 
-Cookies GetCookiesInfo(std::string_view header) {
+Cookies GetCookiesInfo(std::string_view header, bool secure) {
+    const std::string_view sessionCookie = SessionCookieName(secure);
     Cookies cookies;
     for (Pair cookie; !header.empty();) {
         if (!fcgiCom::ParseNameValue(header, cookie.name, cookie.value, "; ")) continue;
@@ -43,7 +45,7 @@ Cookies GetCookiesInfo(std::string_view header) {
         if (cookie.name == "UserName") cookies.userName = value;
         if (cookie.name == "RebootUserName") cookies.rebootUserName = value;
         if (cookie.name == "Password") cookies.password = value;
-        if (cookie.name == "SessionId") cookies.sessionId = value;
+        if (cookie.name == sessionCookie) cookies.sessionId = value;
         if (cookie.name == "LogOutCookieFlag") {
             rl_log_info("get the log out flag, web will log out!!!");
             cookies.logOut = value == "1";

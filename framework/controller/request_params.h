@@ -10,12 +10,13 @@
 struct Cookies {
     std::string userName;  // in the page escape scheme
     std::string rebootUserName;
-    std::string password;  // its MD5 digest
-    std::string sessionId;
+    std::string password;   // its MD5 digest
+    std::string sessionId;  // of the scheme that the request came by
     bool logOut = false;
 };
 
-Cookies GetCookiesInfo(std::string_view header);
+// Over HTTPS only the secure session cookie counts: a plain one may have been set by anyone on the way.
+Cookies GetCookiesInfo(std::string_view header, bool secure);
 
 struct Destination {
     std::string query;     // URL-decoded

@@ -6,6 +6,7 @@
 #include "framework/messages/msg_action.h"
 #include "framework/pages/languages.h"
 #include "framework/pages/model_base.h"
+#include "framework/pages/per_session.h"
 #include "framework/pages/view_base.h"
 #include "framework/servlets/servlet_trees.h"
 #include "framework/sessions/session_manager.h"
@@ -45,14 +46,20 @@ std::string PasswordChangeOnly(const std::string& body) {
 RequestRoad::RequestRoad(RoadMemory& memory, FCGX_Request* request) : m_memory(memory), m_request(request) {
     const StatusLock lock;
     CIPCMsgAction::GetInstance()->m_requestRunning = true;
+    ForgetSessionlessValues();
 }
 
-RequestRoad::~RequestRoad() { CHttpSessionManager::GetInstance()->EndRequest(); }
+RequestRoad::~RequestRoad() {
+    ForgetSessionlessValues();
+    CHttpSessionManager::GetInstance()->EndRequest();
+}
 
 int RequestRoad::Run() {
-    FindSession();
     m_destination = GetReqDestId(m_request);
     m_params = GetOperationParams(m_request);
+    m_kind = KindOfRequest();
+    if (RefuseMethodOrHost() == Step::Answered) return -1;
+    FindSession();
     if (AnswerWithoutPage() == Step::Answered) return -1;
     if (m_params.pingDestination) GetCommonDataControl()->SetPingDestination(*m_params.pingDestination);
     ChangeLoginLanguage();
@@ -81,10 +88,8 @@ RequestRoad::Step RequestRoad::AnswerWithoutPage() {
         return Step::Answered;
     }
     const std::string& query = m_destination.query;
-    const bool isAction = !m_request.GetIsPost() && CheckRequestURI(query);
-    if (RefuseCrossSite(isAction) == Step::Answered || RefuseUnmarked(isAction) == Step::Answered) {
-        return Step::Answered;
-    }
+    if (RefuseCrossSite() == Step::Answered || RefuseUnmarked() == Step::Answered) return Step::Answered;
+    const bool isAction = IsAction();
     if (isAction && !ProcessPwdEncrypt(query)) {
         m_memory.actions.Serve(query, m_loggedIn, m_memory.doorGuard, RemoteAddress());
     }
@@ -97,7 +102,7 @@ RequestRoad::Step RequestRoad::AnswerWithoutPage() {
 
 // Anyone may choose the language of the log-in page, and so nothing else of the post reaches the model.
 void RequestRoad::ChangeLoginLanguage() {
-    if (m_destination.pagePath != page_path::kLoginLanguage) return;
+    if (m_kind != RequestKind::LanguageChoice) return;
     const auto language = PostedValue(m_request.ReadShortContent(), "cWebLanguage");
     if (!language || !IsWebLanguage(*language)) return;
     if (auto* model = FindModel<CModelBase>(page_path::kTimeAndLanguage)) {
@@ -131,7 +136,7 @@ void RequestRoad::NoteRequest() {
     }
     // A page that shows a status asks for it again and again by itself, which is no sign that anyone is there.
     if (m_request.GetOptionalParam("HTTP_X_PAGE_POLL") != "1") CHttpSessionManager::GetInstance()->TouchCurSession();
-    if (AsksForStatus()) m_values.Put("SessionIdNow", session->GetIDStr());
+    if (AsksForStatus()) m_values.Put("SessionIdNow", kSessionMade);
     if (session->SetSameReq(m_destination.refRand)) ShowPhoneInUse();
 }
 
@@ -233,11 +238,6 @@ void RequestRoad::SetDestJump(const std::string& path) { m_values.Put("DestURL",
 bool RequestRoad::AsksForStatus() const {
     const std::string& name = m_params.divName;
     return name == "divUpgradeStatus" || name == "divRebootStatus" || name == "divCheckPhoneStatus";
-}
-
-// A link may show a page, but only the page: a GET that names no operation, asks for no action and sets nothing.
-bool RequestRoad::IsPlainPageView(bool isAction) const {
-    return !m_request.GetIsPost() && !isAction && !m_params.namesOperation && !m_params.pingDestination;
 }
 
 std::string RequestRoad::DataPath() const {

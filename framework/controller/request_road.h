@@ -5,6 +5,7 @@
 
 #include "framework/controller/controller.h"
 #include "framework/controller/request_params.h"
+#include "framework/controller/road_rules.h"
 #include "framework/http/page_values.h"
 #include "framework/http/response.h"
 #include "framework/timing.h"
@@ -25,11 +26,15 @@ private:
     // A step either lets the request go on, or has written the whole reply.
     enum class Step { GoOn, Answered };
     enum class LoginStatus { None = 0, Wrong = -1, Locked = -2 };
+    // What "SessionIdNow" tells a page: never the id, which only the cookie carries.
+    static constexpr const char* kSessionMade = "1";
 
-    // Who gets in (admission.cpp)
+    // Who gets in (admission.cpp), by the rules of road_rules.h
+    Step RefuseMethodOrHost();
+    RequestKind KindOfRequest() const;
     void FindSession();
-    Step RefuseCrossSite(bool isAction);
-    Step RefuseUnmarked(bool isAction);
+    Step RefuseCrossSite();
+    Step RefuseUnmarked();
     Step LogOut();
     Step Admit();
     Step AdmitWhileUpgrading();
@@ -38,7 +43,8 @@ private:
     Step AdmitPasswordChange(const std::string& change);
     Step GuardPasswordChange(const std::string& body);
     void LogIn();
-    bool PassesGuard(const std::function<bool()>& hasRightPassword);
+    bool PassesGuard(const std::string& name, const std::function<bool()>& hasRightPassword);
+    void RecordFailure(const std::string& name);
     bool CheckLockAndTell(const std::string& address);
     void AddNewSession(bool keepForever, const std::string& userName, const WebAccount& account);
     void SetSessionCookie(const std::string& id);
@@ -62,7 +68,7 @@ private:
     bool Is(Operation operation) const { return m_params.operation == operation; }
     std::string RemoteAddress() const { return m_request.GetParam("REMOTE_ADDR"); }
     bool AsksForStatus() const;
-    bool IsPlainPageView(bool isAction) const;
+    bool IsAction() const { return m_kind == RequestKind::DoorRequest || m_kind == RequestKind::Action; }
     std::string DataPath() const;
 
     RoadMemory& m_memory;
@@ -74,6 +80,7 @@ private:
     Cookies m_cookies;
     Destination m_destination;
     OperationParams m_params;
+    RequestKind m_kind = RequestKind::PageView;
     DeviceStatus m_status = DeviceStatus::Free;
     std::string m_modelPath;
     std::string m_viewPath;

@@ -6,6 +6,8 @@
 
 constexpr std::string_view kHtmlHeader = "Content-Type: text/html\r\n\r\n";
 constexpr std::string_view kForbidden = "Status: 403 Forbidden\r\n\r\n";
+constexpr std::string_view kMethodNotAllowed = "Status: 405 Method Not Allowed\r\nAllow: GET, HEAD, POST\r\n\r\n";
+constexpr std::string_view kMisdirected = "Status: 421 Misdirected Request\r\n\r\n";  // a Host of someone else
 
 // A form of hidden inputs, which is how every value reaches a page's script. A browser reads exactly the value that was
 // added, and never runs it, so pages do no HTML escaping of their own.

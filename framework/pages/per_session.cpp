@@ -6,3 +6,10 @@ unsigned NextPerSessionSlot() {
     static std::atomic<unsigned> next = 0;
     return next++;
 }
+
+std::map<unsigned, std::any>& SessionlessValues() {
+    static std::map<unsigned, std::any> values;
+    return values;
+}
+
+void ForgetSessionlessValues() { SessionlessValues().clear(); }

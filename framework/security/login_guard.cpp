@@ -25,7 +25,7 @@ bool LoginGuard::IsLocked(const std::string& address) {
     return true;
 }
 
-void LoginGuard::RecordFailure(const std::string& address) {
+bool LoginGuard::RecordFailure(const std::string& address) {
     rl_log_debug("%s, %d remoteIP = %s is login fail", __func__, __LINE__, address.c_str());
     const time_t now = GetTimeNow().tv_sec;
     m_attempts.push_back({false, address, now});
@@ -34,10 +34,12 @@ void LoginGuard::RecordFailure(const std::string& address) {
         return attempt.address == address && now - attempt.time <= kSpanSeconds;
     });
     rl_log_debug("%s, %d, login fail %td Times", __func__, __LINE__, failures);
-    if (failures >= kFailuresThatLock) {
-        Forget(address);
-        m_attempts.push_back({true, address, now});
-    }
+    if (failures < kFailuresThatLock) return false;
+    rl_log_err("%s may not try %s for the next %lld s: three were wrong", address.c_str(), m_guarded,
+               static_cast<long long>(kSpanSeconds));
+    Forget(address);
+    m_attempts.push_back({true, address, now});
+    return true;
 }
 
 void LoginGuard::Forget(const std::string& address) {

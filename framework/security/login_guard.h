@@ -8,9 +8,13 @@
 // opening each count their own.
 class LoginGuard {
 public:
+    // `guarded` names what is tried, for the log: "a web password".
+    explicit LoginGuard(const char* guarded) : m_guarded(guarded) {}
+
     // Asking counts as trying.
     bool IsLocked(const std::string& address);
-    void RecordFailure(const std::string& address);
+    // True when this failure locks the address, which the log then tells at its usual level.
+    bool RecordFailure(const std::string& address);
     void Forget(const std::string& address);
 
 private:
@@ -20,5 +24,6 @@ private:
         time_t time;
     };
 
+    const char* m_guarded;
     std::vector<RemoteLoginData_T> m_attempts;
 };

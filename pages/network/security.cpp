@@ -107,6 +107,8 @@ public:
         }
 
         const int saved = changed.Save();
+        // A browser without a log-in is shown no page afterwards, and so the answer itself tells of a refusal.
+        if (session == nullptr && m_passwordResult < 0) return m_passwordResult;
         if (m_passwordResult != kNoChange || !newPassword || !rightPassword) return saved;
         if (saved != result::kOk) {
             m_passwordResult = kRefused;

@@ -11,6 +11,10 @@ const REFERENCES = { '&apos;': "'", '&amp;': '&', '&#13;': '\r' };
 const valuesOf = ({ body }) => Object.fromEntries([...body.toString().matchAll(/<input id=hc(\S+) type=hidden value='([^']*)'>/g)]
   .map(([, key, value]) => [key, value.replace(/&(apos|amp|#13);/g, (reference) => REFERENCES[reference])]));
 
+/** "SessionId=..." as the reply sets it, which is the only place that has the session's id; "" for none. */
+export const sessionCookieOf = ({ headers }) =>
+  (headers['set-cookie'] ?? []).map((line) => line.split(';')[0]).find((cookie) => /^SessionId=./.test(cookie)) ?? '';
+
 export class Client {
   cookie = '';
   number = 1000;
@@ -31,9 +35,9 @@ export class Client {
 
   async logIn(password = PASSWORD) {
     this.cookie = `UserName=admin; Password=${createHash('md5').update(password).digest('hex')}`;
-    const { SessionIdNow } = await this.post('id=8', {}, 'CreateSession');
-    assert.ok(SessionIdNow, 'the log-in failed');
-    this.cookie = `SessionId=${SessionIdNow}`;
+    const reply = await this.send(`/manage/?id=8&RefRand=${++this.number}`, 'Operation=CreateSession');
+    this.cookie = sessionCookieOf(reply);
+    assert.ok(this.cookie, 'the log-in failed');
     return this;
   }
 

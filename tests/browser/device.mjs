@@ -12,6 +12,9 @@ import { fileURLToPath } from 'node:url';
 
 export const ROOT = fileURLToPath(new URL('../..', import.meta.url));
 export const PASSWORD = 'first pässword&=';
+/** The device's host name, which the browsers of the tests resolve to it, and another name that they resolve to it too. */
+export const DEVICE_NAME = 'doorweb';
+export const OTHER_NAME = 'evil.test';
 
 /** The path of every page, from the tree of views. */
 export function pagePaths() {
@@ -158,7 +161,9 @@ export function browserTest(name, body, { loggedIn = true } = {}) {
   deviceTest(name, async (device) => {
     const executablePath = process.env.CHROMIUM ?? execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
     const { chromium } = await import('playwright-core');
-    const browser = await chromium.launch({ executablePath, args: ['--disable-gpu', '--disable-quic'] });
+    // The device's own name, and one of someone else's that has been made to resolve to it.
+    const names = `--host-resolver-rules=MAP ${DEVICE_NAME} 127.0.0.1, MAP ${OTHER_NAME} 127.0.0.1`;
+    const browser = await chromium.launch({ executablePath, args: ['--disable-gpu', '--disable-quic', names] });
     const problems = [];
     try {
       const anotherPage = async () => {

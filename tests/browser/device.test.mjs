@@ -7,7 +7,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import test from 'node:test';
-import { Client } from './client.mjs';
+import { Client, sessionCookieOf } from './client.mjs';
 import { Device, ROOT, deviceTest, eventually, freePorts } from './device.mjs';
 
 const LIFT = 'id=130&id=5';
@@ -92,7 +92,8 @@ deviceTest('downloads and photos are for logged-in browsers only', async (device
   for (const file of ['tmp/download/x.js', 'mnt/sdcard/profiles/x.js']) writeFileSync(join(device.state, file), 'secret');
   const stranger = new Client(device);
   const poller = new Client(device);
-  poller.cookie = `SessionId=${(await poller.fragment('id=6&id=1', 'divRebootStatus')).SessionIdNow}`;
+  poller.cookie = sessionCookieOf(await poller.send('/manage/?id=6&id=1', 'Operation=GetDivContent&DivName=divRebootStatus'));
+  assert.ok(poller.cookie);
   const client = await new Client(device).logIn();
 
   for (const path of ['/download/x.js', '/contactPhoto/x.js', '//download/x.js', '/js/..%2fdownload/x.js', '/%64ownload/x.js']) {

@@ -5,7 +5,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { Client } from './client.mjs';
-import { PASSWORD, ROOT, browserTest, eventually } from './device.mjs';
+import { DEVICE_NAME, OTHER_NAME, PASSWORD, ROOT, browserTest, eventually } from './device.mjs';
 
 const LIFT = 'id=130&id=5';
 const SYSTEM_LOG = 'id=6&id=3';
@@ -31,6 +31,68 @@ browserTest('logging in leads to the page that was asked for, and logging out aw
   await page.context().addCookies(cookies);
   await page.open(LIFT);
   assert.ok(await page.locator('#login').isVisible(), 'the old session still works');
+}, { loggedIn: false });
+
+// A browser keeps a plain cookie from replacing a secure one of the same name, and sends its plain cookies over HTTPS.
+browserTest('by its name, a browser logs in over HTTPS, over HTTP and over HTTPS again', async ({ page, device }) => {
+  const http = `http://${DEVICE_NAME}:${device.port}`;
+  const https = `https://${DEVICE_NAME}:${device.port + 1}`;
+  const context = page.context();
+  const logIn = async (origin) => {
+    await page.goto(`${origin}/manage/?${LIFT}`);
+    // While the log-in is under way, the credential lives for its request alone.
+    await page.route('**/manage/?id=8&*', async (route) => {
+      const credentials = (await context.cookies(`${origin}/manage/`)).filter(({ name }) => ['UserName', 'Password'].includes(name));
+      assert.deepEqual(credentials.map(({ path, sameSite, secure }) => [path, sameSite, secure]),
+        Array(2).fill(['/manage/', 'Strict', origin === https]));
+      await route.continue();
+    });
+    await page.enterPassword();
+    await page.getByRole('heading', { name: 'Lift control' }).waitFor();
+    await page.unroute('**/manage/?id=8&*');
+  };
+  const sessionCookies = async () => (await context.cookies()).map(({ name, secure }) => [name, secure]).sort();
+
+  await logIn(https);
+  await logIn(http);
+  assert.deepEqual(await sessionCookies(), [['SessionId', false], ['__Secure-SessionId', true]]);
+  await page.goto(`${https}/manage/?${LIFT}`);
+  await page.getByRole('heading', { name: 'Lift control' }).waitFor();
+  await page.button('Log out').click();
+  await page.locator('#login').waitFor();
+  await logIn(https);
+  await page.shot('https-by-name');
+
+  // A page of another port of this name plants a log-out flag on the interface's path: it costs one log-out.
+  const site = createServer((request, response) => {
+    response.setHeader('set-cookie', 'LogOutCookieFlag=1; Path=/manage/; Max-Age=31536000');
+    response.end('planted');
+  });
+  site.listen(0, '127.0.0.1');
+  await once(site, 'listening');
+  try {
+    const planter = await context.newPage();
+    await planter.goto(`http://${DEVICE_NAME}:${site.address().port}/`);
+    await planter.close();
+  } finally {
+    site.close();
+  }
+  await page.goto(`${http}/manage/?${LIFT}`);
+  await page.locator('#login').waitFor();
+  await logIn(http);
+  await page.goto(`${http}/manage/?${LIFT}`);
+  await page.getByRole('heading', { name: 'Lift control' }).waitFor();
+  assert.deepEqual((await context.cookies(`${http}/manage/`)).map(({ name }) => name).filter((name) => name === 'LogOutCookieFlag'), []);
+
+  // Nor does another name that resolves to the device reach it, over either scheme, logged in or not.
+  for (const origin of [`http://${OTHER_NAME}:${device.port}`, `https://${OTHER_NAME}:${device.port + 1}`]) {
+    for (const path of ['/manage/?id=1', `/manage/?${LIFT}`, '/manage/?action=OpenDoor&UserName=door&Password=1']) {
+      const answer = context.waitForEvent('response', (response) => response.url() === `${origin}${path}`);
+      // Chromium shows a page of its own for an empty refusal.
+      await page.goto(`${origin}${path}`).catch(() => {});
+      assert.equal((await answer).status(), 421, origin + path);
+    }
+  }
 }, { loggedIn: false });
 
 browserTest('three wrong passwords lock the address', async ({ page }) => {

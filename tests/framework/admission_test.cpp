@@ -22,7 +22,7 @@ protected:
     // The session that a browser gets for following a reboot.
     static Browser WithTemporarySession() {
         Browser poller;
-        poller.cookies = "SessionId=" + poller.Fragment(kFirmware, "divRebootStatus")["SessionIdNow"];
+        poller.cookies = SessionCookie(poller.Fragment(kFirmware, "divRebootStatus"));
         return poller;
     }
 
@@ -40,7 +40,10 @@ protected:
 
 TEST_F(Admission, LoginShowsTheHomePageOrTheDestination) {
     const Reply home = stranger.LogIn();
-    EXPECT_THAT(home["SessionIdNow"], testing::MatchesRegex("[0-9a-zA-Z]{16}"));
+    const std::string id = stranger.cookies.substr(sizeof "SessionId");
+    EXPECT_THAT(id, testing::MatchesRegex("[0-9a-zA-Z]{16}"));
+    EXPECT_EQ(home["SessionIdNow"], "1") << "a script of the page could read the id";
+    EXPECT_THAT(home.text.substr(home.text.find("\r\n\r\n")), Not(HasSubstr(id)));
     EXPECT_EQ(home["CurUserType"], "admin");
     EXPECT_TRUE(home.Has("FirmwareVersion"));
 
@@ -52,7 +55,7 @@ TEST_F(Admission, LoginShowsTheHomePageOrTheDestination) {
     EXPECT_TRUE(other.Post("id=8", {{"DestURL", destination}}, "CreateSession").Has("LiftFloorUrl"));
 
     stranger.Get("id=1");
-    for (const std::string& secret : {home["SessionIdNow"], digest}) EXPECT_THAT(Log(), Not(HasSubstr(secret)));
+    for (const std::string& secret : {id, digest}) EXPECT_THAT(Log(), Not(HasSubstr(secret)));
 }
 
 TEST_F(Admission, AccountsThatMayAndMayNotLogIn) {
@@ -161,7 +164,7 @@ TEST_F(Admission, AnotherSiteMayLinkToPagesButActsForNobody) {
         {{"HTTP_SEC_FETCH_SITE=none"}, true},  // typed in, or a bookmark
         {{}, true},                            // a program, or an older browser's page view
         {{kOwnOrigin, kHost, "REQUEST_SCHEME=http"}, true},
-        {{"HTTP_ORIGIN=https://Door.Example", "HTTP_HOST=door.example", "HTTPS=on"}, true},
+        {{"HTTP_ORIGIN=https://DoorWeb", "HTTP_HOST=doorweb", "HTTPS=on"}, true},
         {{"HTTP_SEC_FETCH_SITE=same-site", kOwnOrigin, kHost}, false},  // another port of the same address
         {{"HTTP_SEC_FETCH_SITE=cross-site"}, false},
         {{"HTTP_ORIGIN=http://127.0.0.1:9000", kHost, "REQUEST_SCHEME=http"}, false},
@@ -184,8 +187,12 @@ TEST_F(Admission, AnotherSiteMayLinkToPagesButActsForNobody) {
         {"action=Encrypt&UserName=a&Password=b", ""},
     };
     util::ReplaceFile("/config/Custom/Lang/Web/ClientTestLang.js", "var LANG = {};");
+    Browser secure;
+    secure.headers = {"HTTPS=on"};
+    secure.LogIn();
     for (const auto& [headers, own] : kSenders) {
         Browser sender = browser;
+        sender.cookies += "; " + secure.cookies;  // each scheme has a session cookie of its own
         sender.headers = headers;
         SCOPED_TRACE(testing::Message() << testing::PrintToString(headers));
         EXPECT_TRUE(sender.Get(kLift).Has("LiftFloorUrl")) << "a page view, from anywhere";
@@ -211,11 +218,104 @@ TEST_F(Admission, AnotherSiteMayLinkToPagesButActsForNobody) {
         EXPECT_EQ(sender.Upload("id=130&id=23", "Config", "config.tgz", "data").text, kForbidden);
         EXPECT_EQ(sender.PostFile(kFirmware, "&Operation=Upgrade&", "image.rom", "data").text, kForbidden);
         EXPECT_EQ(stranger.Post("id=8", {}, "CreateSession").text, kForbidden) << "nor may it log the browser in";
+        const std::vector<Pair> change = {
+            {"cUserName", "admin"}, {"cCurrentPasswd", Browser::kFirstPassword}, {"cNewPasswd", "new secret"}};
+        EXPECT_EQ(Browser(stranger).Post(kAccounts, change, "ModifyPwd").text, kForbidden) << "nor change a password";
         EXPECT_EQ(GetCommonDataControl()->GetPingDestination(), "");
         EXPECT_EQ(CIPCMsgAction::s_iRebootCheck, RebootCheck::Idle);
     }
     EXPECT_TRUE(browser.Get(kLift).Has("LiftFloorUrl")) << "the session lives on";
     EXPECT_FALSE(Browser().MayFetch("/download/config.tgz"));
+}
+
+// A page of another name, which the browser has been made to resolve to the device's address, sends that name.
+TEST_F(Admission, OnlyTheDevicesOwnNamesReachIt) {
+    constexpr Address kDomainName{Section::Status, 18};
+    WriteSetting(kDomainName, "example.net");
+    const struct {
+        const char* host;
+        bool own;
+    } kHosts[] = {
+        {"192.0.2.10", true},
+        {"127.0.0.1:8080", true},
+        {"[::1]:8443", true},
+        {"[fe80::1]", true},
+        {"localhost:8080", true},
+        {"LocalHost", true},
+        {"doorweb", true},
+        {"DoorWeb:80", true},
+        {"doorweb.example.net", true},
+        {"doorweb.example.net:8443", true},
+        {"evil.test", false},
+        {"evil.test:8080", false},
+        {"doorweb.evil.test", false},
+        {"doorwebx", false},
+        {"doorweb.example.net.evil", false},
+        {"localhost.evil.test", false},
+        {"::1", false},
+        {"[::1", false},
+        {"[evil.test]", false},
+        {"127.0.0.1:", false},
+        {"127.0.0.1:x", false},
+        {"1.2.3.4.5", false},
+        {"", true},  // HTTP/1.0 needs none, and a browser always sends one
+    };
+    util::WriteFile("/tmp/selftestd_testing", "");  // door requests are answered without the phone process
+    for (const auto& [host, own] : kHosts) {
+        SCOPED_TRACE(host);
+        Browser visitor = browser;
+        visitor.host = host;
+        visitor.headers = {std::string("HTTP_HOST=") + host};
+        visitor.address = "192.0.2.77";
+        EXPECT_EQ(visitor.MayFetch("/download/config.tgz"), own);
+        const auto settings = store::live::All();
+        const std::vector<Reply> replies = {
+            visitor.Get("id=130&id=5"),
+            visitor.Post(kLift, {{"cServerIP", "192.0.2.9"}}),
+            visitor.Fragment(kFirmware, "divCheckPhoneStatus"),
+            visitor.Send("action=OpenDoor&UserName=door&Password=1"),
+            visitor.Post("id=1&id=8", {{"cWebLanguage", "1"}}),
+            visitor.LogIn("admin", "wrong"),
+        };
+        if (own) {
+            EXPECT_TRUE(replies[0].Has("LiftFloorUrl"));
+            EXPECT_EQ(replies[1].Result(), "0");
+            WriteSetting(kServerIP, "");
+            EXPECT_EQ(replies[5]["LoginStatus"], "-1");
+            AdvanceClock(181);
+            bus.Take();
+            continue;
+        }
+        for (const Reply& reply : replies) EXPECT_EQ(reply.text, kMisdirected);
+        EXPECT_THAT(bus.Take(), IsEmpty());
+        EXPECT_TRUE(store::live::All() == settings);
+    }
+    util::Remove("/tmp/selftestd_testing");
+    // Refused log-ins counted for nothing.
+    Browser neighbour;
+    neighbour.address = "192.0.2.77";
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(neighbour.LogIn("admin", "wrong")["LoginStatus"], "-1");
+    EXPECT_FALSE(neighbour.LogIn().IsLoginPage());
+
+    // A name that only begins like the device's is someone else's, whatever the device is called.
+    WriteSetting(kDomainName, "");
+    WriteSetting(setting::kHostName, "frontdoor");
+    for (const auto& [host, own] :
+         {std::pair{"frontdoor", true}, {"doorweb", false}, {"frontdoor.example.net", false}}) {
+        browser.host = host;
+        EXPECT_EQ(browser.Get(kLift).Has("LiftFloorUrl"), own) << host;
+    }
+}
+
+TEST_F(Admission, OnlyGetHeadAndPostAreServed) {
+    for (const char* method : {"PUT", "DELETE", "TRACE", "PROPFIND", "OPTIONS", "PATCH", "get"}) {
+        browser.method = method;
+        EXPECT_EQ(browser.Get(kLift).text, kMethodNotAllowed) << method;
+        EXPECT_EQ(browser.Post(kLift, {{"cServerIP", "192.0.2.9"}}).text, kMethodNotAllowed) << method;
+    }
+    EXPECT_EQ(ReadSetting(kServerIP), "");
+    browser.method = "HEAD";
+    EXPECT_TRUE(browser.Get(kLift).Has("LiftFloorUrl"));
 }
 
 // A link opened from a mail, which redirects to a fragment, carries the session cookie and often no header that tells
@@ -277,27 +377,87 @@ TEST_F(Admission, WhatActsForASessionOrTriesAPasswordComesFromTheOwnScripts) {
 TEST_F(Admission, TheReplySetsTheSessionCookieWhichNoScriptCanRead) {
     constexpr const char* kFlags = "; Path=/; HttpOnly; SameSite=Strict";
     const Reply failed = stranger.LogIn("admin", "wrong");
-    EXPECT_THAT(failed.text, Not(HasSubstr("Set-Cookie")));
+    EXPECT_THAT(failed.text, Not(HasSubstr("SessionId")));
 
     const Reply home = stranger.LogIn();
-    EXPECT_THAT(home.text, StartsWith("Set-Cookie: SessionId=" + home["SessionIdNow"] + kFlags + "\r\nContent-Type"));
+    EXPECT_THAT(home.text, HasSubstr("\r\nSet-Cookie: " + stranger.cookies + kFlags + "\r\nContent-Type"));
     Browser secure;
     secure.headers = {"HTTPS=on"};
     const Reply overHttps = secure.LogIn();
-    EXPECT_THAT(overHttps.text,
-                StartsWith("Set-Cookie: SessionId=" + overHttps["SessionIdNow"] + kFlags + "; Secure\r\n"));
-    secure.headers = {"REQUEST_SCHEME=https"};
-    secure.cookies += "; LogOutCookieFlag=1";
-    EXPECT_THAT(secure.Get("id=1").text,
-                StartsWith(std::string("Set-Cookie: SessionId=") + kFlags + "; Secure; Max-Age=0\r\nContent-Type"));
-    stranger.cookies += "; LogOutCookieFlag=1";
-    EXPECT_THAT(stranger.Get("id=1").text,
-                StartsWith(std::string("Set-Cookie: SessionId=") + kFlags + "; Max-Age=0\r\nContent-Type"));
+    EXPECT_THAT(secure.cookies, StartsWith("__Secure-SessionId="));
+    EXPECT_THAT(overHttps.text, HasSubstr("\r\nSet-Cookie: " + secure.cookies + kFlags + "; Secure\r\n"));
 
     Browser poller;
     const Reply poll = poller.Fragment(kFirmware, "divRebootStatus");
-    EXPECT_THAT(poll.text, StartsWith("Set-Cookie: SessionId=" + poll["SessionIdNow"] + kFlags + "\r\n"))
+    EXPECT_THAT(poll.text, StartsWith("Set-Cookie: " + SessionCookie(poll) + kFlags + "\r\n"))
         << "the session that follows a reboot";
+}
+
+// A browser keeps a plain cookie from replacing a secure one of the same name, and sends its plain cookies over HTTPS
+// too: so each scheme has a session cookie of its own, and HTTPS reads only the secure one.
+TEST_F(Admission, ABrowserLogsInOverEitherSchemeInTurn) {
+    Browser both;
+    const auto logIn = [&](bool overHttps) {
+        both.headers = {overHttps ? "REQUEST_SCHEME=https" : "REQUEST_SCHEME=http"};
+        const std::string kept = both.cookies;
+        both.LogIn();
+        const std::string cookie = both.cookies;
+        both.cookies = kept.empty() ? cookie : kept + "; " + cookie;
+        return cookie;
+    };
+    EXPECT_THAT(logIn(true), StartsWith("__Secure-SessionId="));
+    EXPECT_THAT(logIn(false), StartsWith("SessionId="));
+    EXPECT_FALSE(both.Get("id=1").IsLoginPage());
+    both.headers = {"REQUEST_SCHEME=https"};
+    EXPECT_FALSE(both.Get("id=1").IsLoginPage());
+
+    // A plain cookie, which anyone on the way could have set, does not count over HTTPS.
+    Browser planted;
+    planted.headers = {"REQUEST_SCHEME=https"};
+    planted.cookies = browser.cookies;
+    EXPECT_TRUE(planted.Get("id=1").IsLoginPage());
+    EXPECT_FALSE(planted.MayFetch("/download/config.tgz"));
+    planted.headers = {};
+    EXPECT_TRUE(planted.MayFetch("/download/config.tgz"));
+}
+
+// Another port of the device's address may set cookies for the interface too, on any path.
+TEST_F(Admission, TheLogOutFlagAndTheCredentialAreTakenAwayOnEveryPath) {
+    const auto expires = [](const Reply& reply, bool secure, const std::string& name = "LogOutCookieFlag") {
+        for (const char* path : {"/", "/manage", "/manage/"}) {
+            const std::string line =
+                "Set-Cookie: " + name + "=; Path=" + path + "; Max-Age=0" + (secure ? "; Secure" : "") + "\r\n";
+            if (reply.text.find(line) == std::string::npos) return false;
+        }
+        return true;
+    };
+    constexpr const char* kNoSession = "Set-Cookie: SessionId=; Path=/; HttpOnly; SameSite=Strict";
+    Browser leaver = browser;
+    leaver.cookies += "; LogOutCookieFlag=1";
+    const Reply out = leaver.Get("id=1");
+    EXPECT_TRUE(out.IsLoginPage());
+    EXPECT_TRUE(expires(out, false));
+    EXPECT_THAT(out.text, HasSubstr(std::string(kNoSession) + "; Max-Age=0\r\n"));
+
+    Browser secure;
+    secure.headers = {"HTTPS=on"};
+    secure.LogIn();
+    secure.cookies += "; LogOutCookieFlag=1";
+    const Reply secureOut = secure.Get("id=1");
+    EXPECT_TRUE(expires(secureOut, true));
+    EXPECT_THAT(secureOut.text, HasSubstr("Set-Cookie: __Secure-SessionId=; Path=/; HttpOnly; SameSite=Strict; "
+                                          "Secure; Max-Age=0\r\n"));
+
+    // The browser still sends the flag with its log-in: the log-in goes on, and the flag goes.
+    stranger.cookies = "LogOutCookieFlag=1; UserName=admin; Password=" + MD5Encrypt(Browser::kFirstPassword);
+    const Reply in = stranger.Post("id=8", {}, "CreateSession");
+    EXPECT_TRUE(expires(in, false));
+    EXPECT_EQ(in["SessionIdNow"], "1");
+    // So do the credential's cookies, right or wrong, which are for the log-in alone.
+    EXPECT_TRUE(expires(in, false, "UserName") && expires(in, false, "Password"));
+    EXPECT_TRUE(expires(Browser(secure).LogIn("admin", "wrong"), true, "Password"));
+    stranger.cookies = SessionCookie(in);
+    EXPECT_FALSE(stranger.Get("id=1").IsLoginPage());
 }
 
 // A page that shows a status asks for it every second or so, on its own.
@@ -327,8 +487,15 @@ TEST_F(Admission, APagesOwnPollsKeepNoSessionAlive) {
 TEST_F(Admission, StatusPollsGetOneTemporarySessionBetweenLogins) {
     const Reply first = stranger.Fragment(kFirmware, "divCheckPhoneStatus");
     EXPECT_EQ(first["CheckPhoneStatus_Div"], "0");
-    EXPECT_TRUE(first.Has("SessionIdNow"));
-    EXPECT_FALSE(CHttpSessionManager::GetInstance()->IsLoggedIn(first["SessionIdNow"]));
+    EXPECT_EQ(first["SessionIdNow"], "1");
+    const std::string id = SessionCookie(first).substr(sizeof "SessionId");
+    EXPECT_THAT(first.text.substr(first.text.find("\r\n\r\n")), Not(HasSubstr(id))) << "only the cookie has it";
+    EXPECT_FALSE(CHttpSessionManager::GetInstance()->IsLoggedIn(id));
+    Browser follower;
+    follower.cookies = SessionCookie(first);
+    const Reply again = follower.Fragment(kFirmware, "divRebootStatus");
+    EXPECT_EQ(again["SessionIdNow"], "1");
+    EXPECT_THAT(again.text, Not(HasSubstr(id)));
 
     browser.Get("id=1");
     EXPECT_FALSE(stranger.Fragment(kFirmware, "divRebootStatus").Has("SessionIdNow")) << "another browser's session";
@@ -346,6 +513,43 @@ TEST_F(Admission, APasswordCanBeChangedWithoutALoginUnderTheGuard) {
     AdvanceClock(181);
     EXPECT_EQ(ChangePassword("admin", Browser::kFirstPassword).Result(), "0");
     EXPECT_FALSE(stranger.LogIn("admin", "new secret").IsLoginPage());
+}
+
+// Without a session the page's rules are those with one, and the answer tells what came of the change.
+TEST_F(Admission, APasswordChangeWithoutALoginKeepsTheRules) {
+    const auto change = [&](const std::string& current, const std::string& next) {
+        Browser visitor;
+        const Reply reply = visitor.Post(
+            kAccounts, {{"cUserName", "admin"}, {"cCurrentPasswd", current}, {"cNewPasswd", next}}, "ModifyPwd");
+        return reply.Result();
+    };
+    const std::string stored = ReadSetting(setting::kFirstWebAccount + 1);
+    EXPECT_EQ(change(Browser::kFirstPassword, "ab"), "-1") << "too short";
+    EXPECT_EQ(change(Browser::kFirstPassword, "1234567"), "-1");
+    EXPECT_EQ(change(Browser::kFirstPassword, Browser::kFirstPassword), "-2") << "the stored one";
+    EXPECT_EQ(ReadSetting(setting::kFirstWebAccount + 1), stored);
+    EXPECT_FALSE(browser.Get("id=1").IsLoginPage()) << "no session ended";
+
+    EXPECT_EQ(change(Browser::kFirstPassword, "12345678"), "0");
+    EXPECT_EQ(change("12345678", "12345678"), "-2");
+    EXPECT_FALSE(stranger.LogIn("admin", "12345678").IsLoginPage());
+}
+
+TEST_F(Admission, FailedLogInsAndLocksStandInTheLogAtItsUsualLevel) {
+    rl_log_reset_level(RL_ERR);
+    const size_t logged = Log().size();
+    stranger.address = "192.0.2.66";
+    stranger.LogIn("nobody\nerr: forged", "guess-one");
+    ChangePassword("admin", "guess-two");
+    stranger.LogIn("admin", "guess-three");
+    const std::string log = Log().substr(logged);
+    EXPECT_THAT(log, HasSubstr("err: wrong password for the web account \"nobody err: forged\" from 192.0.2.66\n"));
+    EXPECT_THAT(log, HasSubstr("err: wrong password for the web account \"admin\" from 192.0.2.66\n"));
+    EXPECT_THAT(log, HasSubstr("err: 192.0.2.66 may not try a web password for the next 180 s"));
+    for (const char* guess : {"guess-one", "guess-two", "guess-three"}) {
+        EXPECT_THAT(log, Not(HasSubstr(guess)));
+        EXPECT_THAT(log, Not(HasSubstr(MD5Encrypt(guess))));
+    }
 }
 
 TEST_F(Admission, AnyoneMayChooseAListedLanguageAndKeepsTheDestination) {

@@ -66,6 +66,7 @@ TEST_F(Messages, WrongDoorCodesLockDoorOpeningFromTheAddressAndNothingElse) {
     EXPECT_EQ(guesser.Send("action=OpenDoor&UserName=door&Password=right").text,
               "Content-Type: application/json\r\n\r\n{\"retcode\":-1, \"message\":\"Wrong Password\"}");
     EXPECT_THAT(bus.Take(), IsEmpty()) << "nothing is forwarded from a locked address";
+    EXPECT_THAT(Log(), HasSubstr("err: 192.0.2.60 may not try a door code for the next 180 s"));
     EXPECT_FALSE(admin.LogIn().IsLoginPage()) << "the interface stays open to the address";
     EXPECT_THAT(Answered(browser, "action=OpenDoor&Password=right", {0}), HasSubstr("OK")) << "another address";
 

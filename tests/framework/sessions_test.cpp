@@ -77,7 +77,7 @@ TEST_F(Sessions, ALogInBeyondTheLimitReplacesTheSessionIdleLongest) {
     again.cookies += "; UserName=admin; Password=" + MD5Encrypt(Browser::kFirstPassword);
     const Reply loggedIn = again.Post("id=8", {}, "CreateSession");
     ASSERT_TRUE(loggedIn.Has("SessionIdNow"));
-    again.cookies = "SessionId=" + loggedIn["SessionIdNow"];
+    again.cookies = SessionCookie(loggedIn);
     EXPECT_FALSE(others[2].Get("id=1").IsLoginPage()) << "in use while the log-in replaced one";
     EXPECT_TRUE(others[3].Get("id=1").IsLoginPage());
     for (Browser* kept : {&last, &again, &others.back()}) EXPECT_FALSE(kept->Get("id=1").IsLoginPage());

@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <algorithm>
+
 #include "framework/controller/controller.h"
 #include "framework/http/escaping.h"
 #include "framework/security/digests.h"
@@ -76,7 +78,9 @@ private:
 Reply Browser::Send(const std::string& query, const std::string& contentType, std::string_view body,
                     size_t length) const {
     std::vector<std::string> parameters = {
-        std::string("REQUEST_METHOD=") + (contentType.empty() ? "GET" : "POST"),
+        "REQUEST_METHOD=" + (!method.empty()       ? method
+                             : contentType.empty() ? "GET"
+                                                   : "POST"),
         "REQUEST_URI=/manage/?" + query,
         "QUERY_STRING=" + query,
         "HTTP_COOKIE=" + cookies,
@@ -85,6 +89,10 @@ Reply Browser::Send(const std::string& query, const std::string& contentType, st
         "CONTENT_LENGTH=" + std::to_string(std::max(length, body.size())),
     };
     parameters.insert(parameters.end(), headers.begin(), headers.end());
+    if (!host.empty() &&
+        std::ranges::none_of(headers, [](const auto& each) { return each.starts_with("HTTP_HOST="); })) {
+        parameters.push_back("HTTP_HOST=" + host);
+    }
     if (script) parameters.emplace_back("HTTP_X_REQUESTED_WITH=XMLHttpRequest");
     Environment environment(std::move(parameters));
 
@@ -110,6 +118,10 @@ bool Browser::MayFetch(const std::string& file) const {
     std::vector<std::string> parameters = {"FCGI_ROLE=AUTHORIZER", "REQUEST_METHOD=GET", "REQUEST_URI=" + file,
                                            "HTTP_COOKIE=" + cookies, "REMOTE_ADDR=" + address};
     parameters.insert(parameters.end(), headers.begin(), headers.end());
+    if (!host.empty() &&
+        std::ranges::none_of(headers, [](const auto& each) { return each.starts_with("HTTP_HOST="); })) {
+        parameters.push_back("HTTP_HOST=" + host);
+    }
     Environment environment(std::move(parameters));
     return CFcgiController::MayFetch(environment.Request());
 }
@@ -127,10 +139,20 @@ std::string Reply::Of(std::initializer_list<std::string> keys) const {
 Reply Browser::LogIn(const std::string& user, const std::string& password) {
     cookies = "UserName=" + fcgiCom::TransForShow(user) + "; Password=" + MD5Encrypt(password);
     Reply reply = Post("id=8", {}, "CreateSession");
-    constexpr std::string_view kCookie = "Set-Cookie: SessionId=";
-    const size_t start = reply.text.starts_with(kCookie) ? kCookie.size() : std::string::npos;
-    cookies = start != std::string::npos ? "SessionId=" + reply.text.substr(start, reply.text.find(';') - start) : "";
+    cookies = SessionCookie(reply);
     return reply;
+}
+
+std::string SessionCookie(const Reply& reply) {
+    // The reply's header lines come first, and the session's cookie is one of them.
+    for (std::string_view rest = reply.text; rest.starts_with("Set-Cookie: ");) {
+        const size_t end = rest.find("\r\n");
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+        const std::string_view cookie = line.substr(line.find(' ') + 1, line.find(';') - line.find(' ') - 1);
+        if (cookie.find("SessionId=") != std::string_view::npos && !cookie.ends_with('=')) return std::string(cookie);
+    }
+    return "";
 }
 
 Reply Browser::Get(const std::string& path) { return Send(path + "&RefRand=" + std::to_string(m_requestNumber++)); }

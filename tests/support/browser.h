@@ -24,6 +24,9 @@ struct Reply {
     std::string Result() const { return (*this)["UploadFileResult"]; }
 };
 
+// "SessionId=..." or, over HTTPS, "__Secure-SessionId=...", as the reply sets it; "" when it sets none.
+std::string SessionCookie(const Reply& reply);
+
 class Browser {
 public:
     static constexpr const char* kFirstPassword = "first-password";
@@ -53,6 +56,8 @@ public:
 
     std::string cookies;
     std::string address = "192.0.2.50";
+    std::string host = "192.0.2.10";   // as the browser names the device; "" sends no Host
+    std::string method;                // "" for a GET, or a POST when there is a content type
     std::vector<std::string> headers;  // further parameters, such as "HTTP_SEC_FETCH_SITE=same-origin"
     bool script = true;                // sends the mark of the interface's own scripts, as they all do
 

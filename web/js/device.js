@@ -39,12 +39,24 @@ export const parseReply = (html) => valuesOf(new DOMParser().parseFromString(htm
  * Marks a request as this interface's own. No link, form, image or redirect of another site carries it, and another
  * origin cannot add it, so the device changes nothing for a request without it.
  */
-export const OWN_REQUEST = { 'X-Requested-With': 'XMLHttpRequest' };
+const OWN_REQUEST = { 'X-Requested-With': 'XMLHttpRequest' };
 
-/** The reply's text: to a POST when there are pairs, else to a GET. */
-export async function requestText(address, pairs, options = {}) {
+/** Marks a request that no one asked for, which keeps no session alive. */
+const POLL = { 'X-Page-Poll': '1' };
+
+/**
+ * The headers of every request that the interface sends. Only a request that a person has just caused, by a click or a
+ * key, goes without the mark of a poll; a browser that cannot tell counts every request as theirs.
+ */
+export function ownHeaders({ poll = false } = {}) {
+  const byPerson = !poll && (navigator.userActivation?.isActive ?? true);
+  return byPerson ? OWN_REQUEST : { ...OWN_REQUEST, ...POLL };
+}
+
+/** The reply's text: to a POST when there are pairs, else to a GET. `poll` marks one of a page's timed requests. */
+export async function requestText(address, pairs, { poll, ...options } = {}) {
   const post = pairs && { method: 'POST', body: encodePairs(pairs), headers: { 'Content-Type': 'application/x-www-form-urlencoded' } };
-  const headers = { ...OWN_REQUEST, ...post?.headers, ...options.headers };
+  const headers = { ...ownHeaders({ poll }), ...post?.headers, ...options.headers };
   const response = await fetch(address, { ...post, ...options, headers });
   if (!response.ok) throw new Error(`HTTP ${response.status}`);
   return response.text();
@@ -55,9 +67,9 @@ export const sessionEnded = (reply) => 'LoginStatus' in reply || 'InvalidFlag' i
 
 export const request = async (address, pairs, options) => parseReply(await requestText(address, pairs, options));
 
-/** Without a value, removes the cookie. */
-export function setCookie(name, value) {
+/** Without a value, removes the cookie of that path. */
+export function setCookie(name, value, path = '/') {
   const secure = location.protocol === 'https:' ? '; Secure' : '';
   const end = value === undefined ? '; Max-Age=0' : '';
-  document.cookie = `${name}=${encodeURIComponent(value ?? '')}; Path=/; SameSite=Strict${secure}${end}`;
+  document.cookie = `${name}=${encodeURIComponent(value ?? '')}; Path=${path}; SameSite=Strict${secure}${end}`;
 }

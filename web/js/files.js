@@ -1,5 +1,5 @@
 // Uploads and exports. A template that has any loads this script.
-import { OWN_REQUEST, parseReply } from './device.js';
+import { ownHeaders, parseReply } from './device.js';
 import { checkFields, checkWhileTyping } from './fields.js';
 import { fragment, transact } from './page.js';
 import { $, $$, ask, busy, el, notify, showProgress, t } from './ui.js';
@@ -22,7 +22,7 @@ export function sendFile(address, parameters, file, onProgress) {
     request.onloadend = () =>
       request.status === 200 ? resolve(parseReply(request.responseText)) : reject(new Error(`HTTP ${request.status}`));
     request.open('POST', address);
-    for (const [name, value] of Object.entries(OWN_REQUEST)) request.setRequestHeader(name, value);
+    for (const [name, value] of Object.entries(ownHeaders())) request.setRequestHeader(name, value);
     request.send(body);
   });
 }

@@ -51,9 +51,6 @@ export function leave(address) {
   return new Promise(() => {});
 }
 
-/** Marks the page's own timed status requests, which keep no session alive. */
-const POLL = { 'X-Page-Poll': '1' };
-
 /**
  * Sends a request of the page, and resolves to the reply's values. What follows an ended session is in session.js,
  * which most pages never load: null means that the user would rather not log in now.
@@ -147,7 +144,7 @@ export const submit = (pairs, options) => transact((address) => request(address,
 
 /** `poll` marks one of the page's own timed requests, which no one asked for. */
 export const fragmentText = (name, { path = PATH, pairs = [], poll = false } = {}) =>
-  requestText(addressOf(path), [['Operation', 'GetDivContent'], ['DivName', name], ...pairs], poll ? { headers: POLL } : {});
+  requestText(addressOf(path), [['Operation', 'GetDivContent'], ['DivName', name], ...pairs], { poll });
 
 /** A fragment's values. Resolves to null, having said why, when the device is busy or does not answer. */
 export async function fragment(name, { quiet = false, ...options } = {}) {

@@ -32,17 +32,20 @@ export async function renew(send, keep, { hasUnsavedChanges, leave }) {
   }
 }
 
-/**
- * Logs in with the cookies that the device reads once; its reply sets the session's own cookie, which no script sees.
- * Resolves to the reply's values, with SessionIdNow when it worked.
- */
+/** The path of the log-in request alone, which is all that the credential cookies live for. */
+const LOG_IN_PATH = '/manage/';
+
+/** Whether a log-in's reply says that it made a session. Only the cookie, which no script sees, carries the session. */
+export const loggedIn = (reply) => reply.SessionIdNow === '1';
+
+/** Logs in with the cookies that the device reads once, and takes them away as soon as it has answered. */
 export async function logIn(user, password) {
-  setCookie('UserName', escapeText(user));
-  setCookie('Password', password && md5(password));
+  setCookie('UserName', escapeText(user), LOG_IN_PATH);
+  setCookie('Password', password && md5(password), LOG_IN_PATH);
   setCookie('LogOutCookieFlag');
   const reply = await request(addressOf('id=8'), [['Operation', 'CreateSession']]).catch(() => ({}));
-  ['UserName', 'Password'].forEach((name) => setCookie(name));
-  if (reply.SessionIdNow) sessionStorage.removeItem(ENDED);
+  ['UserName', 'Password'].forEach((name) => setCookie(name, undefined, LOG_IN_PATH));
+  if (loggedIn(reply)) sessionStorage.removeItem(ENDED);
   return reply;
 }
 
@@ -71,7 +74,7 @@ export function logInHere(saving) {
     refusal.textContent = '';
     busy(async () => {
       const reply = await logIn(user.value, password.value);
-      if (reply.SessionIdNow) return dialog.close('in');
+      if (loggedIn(reply)) return dialog.close('in');
       refusal.textContent = refusalOf(reply);
       password.select();
     }, submit);

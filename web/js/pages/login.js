@@ -2,7 +2,7 @@ import { PATH, addressOf, cellsOf, request } from '../device.js';
 import { checkFields, checkWhileTyping, fieldsOf } from '../fields.js';
 import { leave, values } from '../page.js';
 import { DONE } from '../restart.js';
-import { logIn, refusalOf, whySessionEnded } from '../session.js';
+import { logIn, loggedIn, refusalOf, whySessionEnded } from '../session.js';
 import { $, busy, setOptions } from '../ui.js';
 
 const form = $('#login');
@@ -18,7 +18,7 @@ sessionStorage.removeItem(DONE);
 async function logInAndGo() {
   const reply = await logIn(user.value, password.value);
   // This page stands at the address of the one that was asked for, unless it was asked for itself.
-  if (reply.SessionIdNow) return leave(['id=8', 'id=1&id=8'].includes(PATH) && '?id=1');
+  if (loggedIn(reply)) return leave(['id=8', 'id=1&id=8'].includes(PATH) && '?id=1');
   if ('PhoneUsing' in reply) return leave();
   refusal.textContent = refusalOf(reply);
   password.select();

@@ -9,6 +9,10 @@ const ACCOUNTS_PAGE = 'id=7&id=1';
 const ALL_SESSIONS_ENDED = '1';
 const WRONG = 'The user name or the current password is wrong.';
 const SHORTEST = 8;
+const REFUSED = {
+  '-1': 'The new password must have at least 8 characters.',
+  '-2': 'The new password must differ from the current one.',
+};
 
 const section = $('#change-password');
 const form = $('form', section);
@@ -32,6 +36,8 @@ async function change() {
   if (reply.LoginStatus === '-2') return 'Too many failed attempts. Wait three minutes without trying, then try again.';
   if ('LoginStatus' in reply) return WRONG;
   if (!('UploadFileResult' in reply)) return 'Nothing was changed: the door station is busy. Try again in a moment.';
+  // Without a log-in, the answer itself tells why a password was refused.
+  if (!loggedIn && REFUSED[reply.UploadFileResult]) return REFUSED[reply.UploadFileResult];
   if (reply.UploadFileResult < 0) return 'The new password could not be stored.';
 
   if (reply.UploadFileResult !== ALL_SESSIONS_ENDED && 'CurUserType' in reply) {
