@@ -36,7 +36,8 @@ const isFree = (port) => new Promise((resolve) => {
 export async function freePorts() {
   for (;;) {
     const port = 10000 + 2 * Math.floor(Math.random() * 10000);
-    if ((await isFree(port)) && (await isFree(port + 1))) return port;
+    // Chromium refuses to reach 10080, as it does a few other well-known ports.
+    if (port !== 10080 && (await isFree(port)) && (await isFree(port + 1))) return port;
   }
 }
 

@@ -88,6 +88,8 @@ const SPECIAL = {
     },
   },
   'id=130&id=22': { fill: (page, device) => device.ctl('card', '00C0FFEE') },
+  // "user" is switched on only once it has a password of its own.
+  'id=7&id=1': { fill: (page, device) => device.ctl('set', '26', '328', 'a password of its own') },
 };
 
 /** In the browser: gives each field of a form a new value that it accepts, and returns them. */
