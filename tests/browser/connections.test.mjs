@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { once } from 'node:events';
 import { readdirSync, statSync } from 'node:fs';
+import { connect as connectHttp2 } from 'node:http2';
 import { connect } from 'node:net';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -116,4 +117,20 @@ deviceTest('a body is refused before it is spooled, when it has no session, or w
   const third = await startPost(device, { length: 70 * MiB, sent: MiB, cookie: 'SessionId=made-up' });
   assert.equal(await closedWithin(third, 500), false, 'the spool stayed full');
   third.destroy();
+  await eventually(() => spooled() === 0);
+
+  // So too over HTTPS, where the browser's connection is HTTP/2.
+  const session = connectHttp2(`https://127.0.0.1:${device.port + 1}`, { rejectUnauthorized: false });
+  const headers = { ':method': 'POST', ':path': '/manage/?id=8', 'content-length': String(70 * MiB), cookie: 'SessionId=made-up' };
+  const answers = [];
+  for (const sent of [8 * MiB, MiB]) {
+    const stream = session.request(headers);
+    stream.on('response', (response) => answers.push(response[':status']));
+    stream.on('error', () => {});
+    stream.write(Buffer.alloc(sent));
+    await sleep(500);
+  }
+  assert.deepEqual(answers, [503]);
+  assert.ok(spooled() >= 8 * MiB, `${spooled()} bytes spooled`);
+  session.destroy();
 });
