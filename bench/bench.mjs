@@ -1,7 +1,9 @@
 // See bench/run. Requests go through lighttpd, one after another on one connection, and wrk counts them.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
+import { once } from 'node:events';
 import { readFileSync } from 'node:fs';
+import { connect } from 'node:net';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Client } from '../tests/browser/client.mjs';
@@ -14,6 +16,7 @@ const ROUNDS = 15;
 
 const CHECK = join(ROOT, 'build/check');
 const FIRMWARE = 'id=6&id=1';
+const LOGIN = 'id=8';
 
 const report = (what, figure, aim) => console.log(`${what.padEnd(72)}${figure.padStart(10)}   ${aim}`);
 const median = (numbers) => [...numbers].sort((a, b) => a - b)[numbers.length >> 1];
@@ -192,6 +195,47 @@ async function uploadMemory(client, device) {
   assert.equal(device.pidOf('fcgiserver.fcgi'), host);
 }
 
+/** The time that one request from another address takes, on a connection of its own, in ms. */
+async function answerTime(port) {
+  const start = process.hrtime.bigint();
+  const socket = connect({ host: '127.0.0.1', port, localAddress: '127.0.0.2' });
+  socket.write(`GET /manage/?${LOGIN} HTTP/1.1\r\nHost: doorweb\r\nConnection: close\r\n\r\n`);
+  const answer = Buffer.concat(await socket.toArray()).toString();
+  assert.match(answer, /^HTTP\/1.1 200 /);
+  return Number(process.hrtime.bigint() - start) / 1e6;
+}
+
+/** For 4 s, wrk asks for the log-in page on `connections` from 127.0.0.1: its answers of 200 a second, and the median
+ * answer time of another address meanwhile. */
+async function flood(port, connections) {
+  const wrk = spawn('wrk', [`-c${connections}`, '-t2', '-d4s', `http://127.0.0.1:${port}/manage/?${LOGIN}`]);
+  let output = '';
+  wrk.stdout.on('data', (text) => (output += text));
+  let running = true;
+  const ended = once(wrk, 'exit').then(() => (running = false));
+  await sleep(300);
+  const times = [];
+  while (running) times.push(await answerTime(port));
+  await ended;
+  const [, requests, seconds] = output.match(/(\d+) requests in ([\d.]+)s/);
+  const refused = Number(output.match(/Non-2xx or 3xx responses: (\d+)/)?.[1] ?? 0);
+  return { served: (requests - refused) / seconds, median: median(times) };
+}
+
+/** A client with twice the connections that an address may hold, against one with as many as it may. */
+async function connectionLimit(client) {
+  const shares = [];
+  const slowdowns = [];
+  for (let round = 0; round < 3; ++round) {
+    const many = await flood(client.port, 64);
+    const allowed = await flood(client.port, 32);
+    shares.push(many.served / allowed.served);
+    slowdowns.push(many.median / allowed.median);
+  }
+  report('64 connections from one address: answers of 200, against 32 connections', median(shares).toFixed(2), 'at least 0.5');
+  report("  another address's median answer time then, against beside 32", `${median(slowdowns).toFixed(2)}x`, 'at most 2x');
+}
+
 /** The figures of a program that drives the library on a device in memory. */
 function inMemory(program) {
   const output = execFileSync(join(ROOT, 'tests/in-sandbox'), [join(CHECK, 'app'), join(CHECK, 'bench', program)]).toString();
@@ -200,6 +244,7 @@ function inMemory(program) {
 
 report('What', 'Figure', 'Aim');
 await withDevice(relayPage);
+await withDevice(connectionLimit);
 await withDevice(async (client, device) => {
   await pageWeights(client);
   await hostMemory(client, device);
