@@ -8,8 +8,6 @@ export const escapeText = (text) =>
 
 export const unescapeText = (text) => text.replace(/`([A-K])/g, (_, letter) => ESCAPED[LETTERS.indexOf(letter)]);
 
-export const base64 = (text) => btoa(String.fromCharCode(...new TextEncoder().encode(text)));
-
 /** The cells of a column, "a&b&", decoded. For "a&b", say how many there are. */
 export const cellsOf = (column = '', count = -1) => column.split('&').slice(0, count).map(unescapeText);
 
