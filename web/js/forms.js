@@ -45,15 +45,9 @@ async function save(form) {
   await done?.(outcome);
 }
 
-/** Each cell of a table of fields carries its heading, which names its field and is shown beside it on a phone. */
-function labelCells(table) {
-  for (const row of $$('tbody tr', table)) {
-    for (const cell of $$('td', row)) {
-      cell.dataset.label = table.tHead.rows[0].cells[cell.cellIndex].textContent;
-      for (const field of fieldsOf(cell)) field.ariaLabel ??= `${cell.dataset.label} ${$('th', row)?.textContent ?? ''}`.trim();
-    }
-  }
-}
+// Few pages have tables of fields, and what labels their cells comes only to those.
+const tables = $$('form[data-settings] table:has(thead)');
+if (tables.length) tables.forEach((await import('./fieldTables.js')).labelCells);
 
 export function setUpSettingsForm(form) {
   const undo = button('Undo changes', () => {
@@ -62,7 +56,6 @@ export function setUpSettingsForm(form) {
   });
   form.append(el('div', { className: 'actions save' }, undo, el('button', { className: 'primary' }, t('Save'))));
   form.autocomplete = 'off';
-  $$('table:has(thead)', form).forEach(labelCells);
   $$('[type=password][name]:not([data-keep])', form).forEach(offerToRemove);
   checkWhileTyping(form);
   form.addEventListener('input', markUnsaved);
