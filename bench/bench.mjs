@@ -113,6 +113,8 @@ async function scriptAndStyle(client, path) {
   for (const [, src] of named) await load(new URL(src, page));
   // page.js loads what saving settings takes only for a page that has settings, and then always.
   if (html.includes('data-settings')) await load(new URL('/js/forms.js', page));
+  // forms.js in its turn loads what labels the cells of a table of fields, for a settings form that has one.
+  if (/<form[^>]*data-settings(?:(?!<\/form>)[^])*<thead/.test(html)) await load(new URL('/js/fieldTables.js', page));
   return bytes;
 }
 

@@ -240,7 +240,8 @@ async function checkLooks(page, path) {
   assert.deepEqual(await page.evaluate(unlabelledFields), []);
   assert.deepEqual(await page.evaluate(unboundedFields), [], 'without a maxlength');
   assert.deepEqual(await page.evaluate(unnamedHeadings), [], 'a table heading without words');
-  if (await page.locator('form[data-settings]').count()) assert.ok((await page.evaluate(scriptAndStyleBytes)) <= MAX_SCRIPT_AND_STYLE, 'too much script');
+  const bytes = await page.evaluate(scriptAndStyleBytes);
+  assert.ok(bytes <= MAX_SCRIPT_AND_STYLE, `too much script and style: ${bytes} bytes`);
   await resize(page, 375, 700);
   if (process.env.SCREENSHOTS) await page.shot(`${name}-phone`);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 375), 'it scrolls sideways on a phone');

@@ -8,8 +8,6 @@ export const escapeText = (text) =>
 
 export const unescapeText = (text) => text.replace(/`([A-K])/g, (_, letter) => ESCAPED[LETTERS.indexOf(letter)]);
 
-export const base64 = (text) => btoa(String.fromCharCode(...new TextEncoder().encode(text)));
-
 /** The cells of a column, "a&b&", decoded. For "a&b", say how many there are. */
 export const cellsOf = (column = '', count = -1) => column.split('&').slice(0, count).map(unescapeText);
 
@@ -36,28 +34,23 @@ export const valuesOf = (page) =>
 export const parseReply = (html) => valuesOf(new DOMParser().parseFromString(html, 'text/html'));
 
 /**
- * Marks a request as this interface's own. No link, form, image or redirect of another site carries it, and another
- * origin cannot add it, so the device changes nothing for a request without it.
+ * The headers of every request that the interface sends. X-Requested-With marks it as this interface's own: no link,
+ * form, image or redirect of another site carries it, and another origin cannot add it, so the device changes nothing
+ * for a request without it. X-Page-Poll marks one that no one asked for, which keeps no session alive: only a request
+ * that a person has just caused, by a click or a key, goes without it; a browser that cannot tell counts every request
+ * as theirs.
  */
-const OWN_REQUEST = { 'X-Requested-With': 'XMLHttpRequest' };
-
-/** Marks a request that no one asked for, which keeps no session alive. */
-const POLL = { 'X-Page-Poll': '1' };
-
-/**
- * The headers of every request that the interface sends. Only a request that a person has just caused, by a click or a
- * key, goes without the mark of a poll; a browser that cannot tell counts every request as theirs.
- */
-export function ownHeaders({ poll = false } = {}) {
-  const byPerson = !poll && (navigator.userActivation?.isActive ?? true);
-  return byPerson ? OWN_REQUEST : { ...OWN_REQUEST, ...POLL };
+export function ownHeaders(poll = false) {
+  const headers = { 'X-Requested-With': 'XMLHttpRequest' };
+  if (poll || !(navigator.userActivation?.isActive ?? true)) headers['X-Page-Poll'] = '1';
+  return headers;
 }
 
 /** The reply's text: to a POST when there are pairs, else to a GET. `poll` marks one of a page's timed requests. */
 export async function requestText(address, pairs, { poll, ...options } = {}) {
-  const post = pairs && { method: 'POST', body: encodePairs(pairs), headers: { 'Content-Type': 'application/x-www-form-urlencoded' } };
-  const headers = { ...ownHeaders({ poll }), ...post?.headers, ...options.headers };
-  const response = await fetch(address, { ...post, ...options, headers });
+  const headers = ownHeaders(poll);
+  if (pairs) headers['Content-Type'] = 'application/x-www-form-urlencoded';
+  const response = await fetch(address, { ...(pairs && { method: 'POST', body: encodePairs(pairs) }), ...options, headers });
   if (!response.ok) throw new Error(`HTTP ${response.status}`);
   return response.text();
 }

@@ -1,7 +1,7 @@
 // Form fields: showing stored values, checking typed ones, and telling what has changed. The attributes that a template
 // can give a field are listed in docs/pages.md.
-import { base64, unescapeText } from './device.js';
-import { $, $$, button, clearNotice, el, t } from './ui.js';
+import { unescapeText } from './device.js';
+import { $, $$, clearNotice, el, t } from './ui.js';
 
 const MAX_BYTES = 511;
 const OCTET = '(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)';
@@ -29,6 +29,9 @@ export const isChanged = (field) => unchanged.has(field) && unchanged.get(field)
 
 /** Takes what a field holds now as what the device has. */
 export const settle = (field) => unchanged.set(field, valueOf(field));
+
+/** Counts a field as changed, whatever it holds. */
+export const markChanged = (field) => unchanged.set(field, null);
 
 /** Shows a value. One that a select has no choice for gets a choice, so that it is kept. */
 export function showValue(field, value) {
@@ -83,29 +86,4 @@ export function checkFields(form, fields, more = {}) {
 export function checkWhileTyping(form) {
   form.noValidate = true;
   form.addEventListener('input', ({ target }) => target.ariaInvalid && showError(target, errorOf(target)));
-}
-
-/** The changed fields and those that go with them, in the order of the document. None when nothing has changed. */
-export function fieldsToPost(form) {
-  const fields = fieldsOf(form);
-  const changed = fields.filter((field) => isChanged(field) || field.validity.badInput);
-  const groups = new Set(changed.map((field) => field.dataset.together).filter(Boolean));
-  if (!changed.length) return [];
-  return fields.filter((field) => changed.includes(field) || 'always' in field.dataset || groups.has(field.dataset.together));
-}
-
-export const pairOf = (field) => [`c${field.name}`, 'base64' in field.dataset ? base64(valueOf(field)) : valueOf(field)];
-
-/** A stored secret is never shown, so an empty field means "unchanged", and emptying the secret takes a button. */
-export function offerToRemove(field) {
-  field.autocomplete = 'new-password';
-  const remove = button('Remove', () => {
-    field.value = '';
-    field.placeholder = t('Will be removed');
-    unchanged.set(field, null);
-    field.dispatchEvent(new Event('input', { bubbles: true }));
-  }, 'link');
-  const label = field.closest('label');
-  if (label) label.after(el('p', { className: 'under' }, remove));
-  else field.after(remove);
 }

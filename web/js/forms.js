@@ -1,7 +1,33 @@
 // The forms of settings: their buttons, their checks and their saving. page.js loads it for a page that has any.
-import { checkFields, checkWhileTyping, fieldsOf, fieldsToPost, isChanged, offerToRemove, pairOf, settle, valueOf } from './fields.js';
+import { checkFields, checkWhileTyping, fieldsOf, isChanged, markChanged, settle, valueOf } from './fields.js';
 import { hooksOf, markUnsaved, render, submit } from './page.js';
 import { $, $$, button, el, notify, t } from './ui.js';
+
+/** The changed fields and those that go with them, in the order of the document. None when nothing has changed. */
+function fieldsToPost(form) {
+  const fields = fieldsOf(form);
+  const changed = fields.filter((field) => isChanged(field) || field.validity.badInput);
+  const groups = new Set(changed.map((field) => field.dataset.together).filter(Boolean));
+  if (!changed.length) return [];
+  return fields.filter((field) => changed.includes(field) || 'always' in field.dataset || groups.has(field.dataset.together));
+}
+
+const base64 = (text) => btoa(String.fromCharCode(...new TextEncoder().encode(text)));
+const pairOf = (field) => [`c${field.name}`, 'base64' in field.dataset ? base64(valueOf(field)) : valueOf(field)];
+
+/** A stored secret is never shown, so an empty field means "unchanged", and emptying the secret takes a button. */
+function offerToRemove(field) {
+  field.autocomplete = 'new-password';
+  const remove = button('Remove', () => {
+    field.value = '';
+    field.placeholder = t('Will be removed');
+    markChanged(field);
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  }, 'link');
+  const label = field.closest('label');
+  if (label) label.after(el('p', { className: 'under' }, remove));
+  else field.after(remove);
+}
 
 async function save(form) {
   const { check, prepare, done } = hooksOf(form);
@@ -19,15 +45,9 @@ async function save(form) {
   await done?.(outcome);
 }
 
-/** Each cell of a table of fields carries its heading, which names its field and is shown beside it on a phone. */
-function labelCells(table) {
-  for (const row of $$('tbody tr', table)) {
-    for (const cell of $$('td', row)) {
-      cell.dataset.label = table.tHead.rows[0].cells[cell.cellIndex].textContent;
-      for (const field of fieldsOf(cell)) field.ariaLabel ??= `${cell.dataset.label} ${$('th', row)?.textContent ?? ''}`.trim();
-    }
-  }
-}
+// Few pages have tables of fields, and what labels their cells comes only to those.
+const tables = $$('form[data-settings] table:has(thead)');
+if (tables.length) tables.forEach((await import('./fieldTables.js')).labelCells);
 
 export function setUpSettingsForm(form) {
   const undo = button('Undo changes', () => {
@@ -36,7 +56,6 @@ export function setUpSettingsForm(form) {
   });
   form.append(el('div', { className: 'actions save' }, undo, el('button', { className: 'primary' }, t('Save'))));
   form.autocomplete = 'off';
-  $$('table:has(thead)', form).forEach(labelCells);
   $$('[type=password][name]:not([data-keep])', form).forEach(offerToRemove);
   checkWhileTyping(form);
   form.addEventListener('input', markUnsaved);

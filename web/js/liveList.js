@@ -1,5 +1,6 @@
 // A list that the device adds to by itself, such as a log, shows new rows as they come.
-import { poll, showValues, values } from './page.js';
+import { showValues, values } from './page.js';
+import { poll } from './poll.js';
 import { $$ } from './ui.js';
 
 /**

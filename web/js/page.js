@@ -1,7 +1,7 @@
 // What every page does: show its values, save its forms, and say what came of it. See docs/pages.md.
 import { PATH, addressOf, newRequestNumber, parseReply, request, requestText, sessionEnded, setCookie, valuesOf } from './device.js';
 import { fieldsOf, fillForm, isChanged, settle } from './fields.js';
-import { $, $$, ask, busy, notify, sleep, t, translate } from './ui.js';
+import { $, $$, ask, busy, notify, t, translate } from './ui.js';
 
 const NEEDS_REBOOT = 100;
 const HELD_BACK = {
@@ -159,14 +159,6 @@ export async function fragment(name, { quiet = false, ...options } = {}) {
   }
   if (!quiet) notify(complaint, false);
   return null;
-}
-
-/** Hands `use` a fragment again and again while the page is in view, until `use` returns false. */
-export async function poll(name, use, { interval = 1000 } = {}) {
-  for (;; await sleep(interval)) {
-    const reply = !document.hidden && (await fragment(name, { quiet: true, poll: true }));
-    if (reply && use(reply) === false) return;
-  }
 }
 
 function setUpMenu() {

@@ -1,6 +1,7 @@
 // The ping test: its output shows as it comes.
 import { checkFields } from '../fields.js';
-import { fragment, poll } from '../page.js';
+import { fragment } from '../page.js';
+import { poll } from '../poll.js';
 import { $, busy, notify, t } from '../ui.js';
 
 const form = $('#ping');

@@ -1,7 +1,8 @@
 // What both pages of a SIP account do: choose the account, which this browser then edits on both, and watch whether it
 // is registered.
 import { fieldsOf } from '../fields.js';
-import { hasUnsavedChanges, onValues, poll, show, submit, values } from '../page.js';
+import { hasUnsavedChanges, onValues, show, submit, values } from '../page.js';
+import { poll } from '../poll.js';
 import { $, $$, ask, setOptions, t } from '../ui.js';
 
 const chooser = $('#account');

@@ -1,4 +1,5 @@
-import { poll, show } from '../page.js';
+import { show } from '../page.js';
+import { poll } from '../poll.js';
 import { $, $$ } from '../ui.js';
 
 // Input A's names have no letter, except that of its relay: "InputEnable", "InputDelay", but "InputARelay".

@@ -16,6 +16,7 @@ const inContacts = () => !inBlacklist() && !inFavorites();
 const quietly = { success: '' };
 const show = (group, page, ...more) => submit([['cCurGroup', group], ['cCurPage', page], ...more], quietly);
 const idList = (ids) => record(ids.map(String));
+const idsOf = (rows) => idList(rows.map((row) => row.id));
 
 /** A ring tone in words, "Auto" being the automatic choice. */
 const ringName = (name) => (name === 'Auto' || !name ? t('Automatic') : name);
@@ -49,8 +50,8 @@ setUpList($('#contact-list'), {
   remove: (chosen) => toContacts([inBlacklist() ? 'cBlackListDelete' : 'cContactDelete', idList(chosen)], 'Deleted.'),
   removeAll: () => toContacts(inBlacklist() ? ['cBlackListDelete', 'AllBlackList'] : ['cContactDelete', 'AllContacts'], 'Deleted.'),
   bulk: [
-    ['Move to the blacklist', (rows) => toContacts(['cMoveToBlackList', idList(rows.map((row) => row.id))], 'Moved to the blacklist.'), inContacts],
-    ['Move back to the contacts', (rows) => toContacts(['cMoveFromBlackList', idList(rows.map((row) => row.id))], 'Moved back to the contacts.'), inBlacklist],
+    ['Move to the blacklist', (rows) => toContacts(['cMoveToBlackList', idsOf(rows)], 'Moved to the blacklist.'), inContacts],
+    ['Move back to the contacts', (rows) => toContacts(['cMoveFromBlackList', idsOf(rows)], 'Moved back to the contacts.'), inBlacklist],
   ],
 });
 

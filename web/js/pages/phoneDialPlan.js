@@ -1,10 +1,9 @@
 // The dial plan page: one rule list at a time, with its editor. Every command names the list that it was made in,
 // since all browsers share the one that is shown.
 import { slashed } from '../device.js';
-import { setUpEditor } from '../editor.js';
 import { rowsOf, setUpList } from '../list.js';
 import { onValues, submit, values } from '../page.js';
-import { $, $$, ask, setOptions, t } from '../ui.js';
+import { $, $$, ask, button, setOptions, t } from '../ui.js';
 
 const REPLACE = '0';
 const DIAL_NOW = '1';
@@ -32,20 +31,21 @@ const replaceRows = (values) => (shownGroup() !== REPLACE ? [] : rowsOf(values, 
 }));
 const prefixRows = (group) => (values) => (shownGroup() !== group ? [] : rowsOf(values, { line: 'RuleAccount', prefix: 'RuleValue1', id: 'RuleId' }));
 
-const editReplace = setUpEditor($('#replace-editor'));
-const editPrefix = setUpEditor($('#prefix-editor'));
+// The editors come with the first edit, which most views of the rules never make.
+const editors = {};
+const editorOf = (id) => (editors[id] ??= import('../editor.js').then(({ setUpEditor }) => setUpEditor($(id))));
 const fieldsOf = (rule) => (shownGroup() === REPLACE
   ? [rule.line, rule.name, rule.prefix, ...REPLACEMENTS.map((n) => rule[`replace${n}`])]
   : [rule.line, rule.prefix]);
 
-function edit(rule) {
-  const open = shownGroup() === REPLACE ? editReplace : editPrefix;
+async function edit(rule) {
+  const open = await editorOf(shownGroup() === REPLACE ? '#replace-editor' : '#prefix-editor');
   const title = rule.id ? t('Edit the rule') : t('Add a rule');
   open(title, rule, (edited) => command(rule.id ? [['cRuleEdit', `${rule.id}/${slashed(fieldsOf(edited))}`]] : [['cRuleAdd', slashed(fieldsOf(edited))]]));
 }
 
 const remove = (ids) => command([['cRuleDelete', slashed(ids)]], { success: 'Deleted.' });
-const actions = (rule) => [Object.assign(document.createElement('button'), { type: 'button', textContent: t('Edit'), onclick: () => edit(rule) })];
+const actions = (rule) => [button('Edit', () => edit(rule))];
 
 setUpList($('#replace-rules'), {
   rows: replaceRows,

@@ -1,6 +1,7 @@
 // Time zones and languages as choices; a manual time and a change of daylight saving take effect after the save.
 import { cellsOf } from '../device.js';
-import { fragment, onSave, onValues, poll, values } from '../page.js';
+import { fragment, onSave, onValues, values } from '../page.js';
+import { poll } from '../poll.js';
 import { $, notify, setOptions, t } from '../ui.js';
 
 const time = $('#time');

@@ -1,5 +1,6 @@
 import { cellsOf } from '../device.js';
-import { onValues, poll, show } from '../page.js';
+import { onValues, show } from '../page.js';
+import { poll } from '../poll.js';
 import { $, $$, setOptions, t } from '../ui.js';
 
 onValues((values) => {

@@ -1,5 +1,6 @@
 import { cellsOf } from '../device.js';
-import { onValues, poll, show } from '../page.js';
+import { onValues, show } from '../page.js';
+import { poll } from '../poll.js';
 import { $, el, t } from '../ui.js';
 
 // At whatever address this page was reached; the password is never shown. A narrow screen breaks it between its parts.

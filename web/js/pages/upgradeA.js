@@ -1,6 +1,7 @@
 // Provisioning at once, followed until it ends; the packet capture; and the reboot after a restore.
 import { followRestore } from '../backups.js';
-import { fragment, onValues, poll, submit } from '../page.js';
+import { fragment, onValues, submit } from '../page.js';
+import { poll } from '../poll.js';
 import { $, busy, notify, t } from '../ui.js';
 
 const CAPTURE = 'id=8';
