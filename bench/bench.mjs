@@ -186,14 +186,17 @@ const UPLOADS = [
 async function uploadMemory(client, device) {
   const file = Buffer.alloc((80 << 20) - 4096, 'x');
   const host = device.pidOf('fcgiserver.fcgi');
-  const upload = async ([, path, kind, name]) => {
-    const { UploadFileResult } = await client.upload(path, kind, name, file);
-    assert.ok(UploadFileResult !== undefined, `${path} ${kind}: no answer`);
-  };
+  // An upload that the web server refuses may be cut off while it is still being sent.
+  const answered = ([, path, kind, name]) =>
+    client.upload(path, kind, name, file).then(({ UploadFileResult }) => UploadFileResult !== undefined, () => false);
+  const upload = async (each) => assert.ok(await answered(each), `${each[1]} ${each[2]}: no answer`);
   report("An 80 MiB upload's rise of the host's own memory, to each page", '', '');
   for (const each of UPLOADS) report(`  ${each[0]}`, `${await peakRise(host, () => upload(each))} KiB`, 'below 1024');
-  const rise = await peakRise(host, () => Promise.all(UPLOADS.map(upload)));
-  report('  to all of them at once', `${rise} KiB`, 'below 1024');
+  // The web server holds the bodies of one firmware image at a time, and refuses the others before they are read.
+  let taken = 0;
+  const rise = await peakRise(host, async () => (taken = (await Promise.all(UPLOADS.map(answered))).filter(Boolean).length));
+  assert.ok(taken > 0, 'no upload was taken');
+  report(`  to all of them at once (${taken} taken, the others refused unread)`, `${rise} KiB`, 'below 1024');
   assert.equal(device.pidOf('fcgiserver.fcgi'), host);
 }
 
