@@ -52,9 +52,15 @@ browserTest('one address keeps the connections that it was given, and cannot hol
   // Twice as many as may be served, all open before any of them asks: the first ones are served, and the refused
   // ones take no place from them, then or later.
   const many = await Promise.all(Array.from({ length: 2 * MOST_PER_ADDRESS }, () => connectFrom(device)));
-  const statuses = await Promise.all(many.map(ask));
+  const asked = performance.now();
+  const answered = [];
+  const statuses = await Promise.all(many.map((socket, i) => ask(socket).finally(() => (answered[i] = performance.now() - asked))));
   assert.deepEqual(count(statuses), { 200: MOST_PER_ADDRESS, 503: MOST_PER_ADDRESS });
+  // A refusal is held while its answer trickles out, so that a client that opens a new connection the moment that one
+  // closes cannot keep the web server refusing.
   const refused = many.filter((_, i) => statuses[i] === '503');
+  const soonest = Math.min(...answered.filter((_, i) => statuses[i] === '503'));
+  assert.ok(soonest >= 500, `a refusal answered whole after ${soonest} ms`);
   for (const socket of refused) assert.equal(await closedWithin(socket, 2000), true, 'a refused connection stays open');
   const kept = many.filter((_, i) => statuses[i] === '200');
   for (let round = 0; round < 3; ++round) assert.deepEqual(count(await Promise.all(kept.map(ask))), { 200: MOST_PER_ADDRESS });
@@ -81,7 +87,7 @@ browserTest('one address keeps the connections that it was given, and cannot hol
 async function startPost(device, { length, sent, cookie }) {
   const socket = await connectFrom(device);
   const cookieLine = cookie ? `Cookie: ${cookie}\r\n` : '';
-  socket.write(`POST /manage/?id=8 HTTP/1.1\r\nHost: door\r\n${cookieLine}Content-Length: ${length}\r\n\r\n`);
+  socket.write(`POST /manage/?id=8 HTTP/1.1\r\nHost: doorweb\r\n${cookieLine}Content-Length: ${length}\r\n\r\n`);
   socket.write(Buffer.alloc(sent, 'a'));
   return socket;
 }
