@@ -52,18 +52,21 @@ browserTest('one address keeps the connections that it was given, and cannot hol
   // Twice as many as may be served, all open before any of them asks: the first ones are served, and the refused
   // ones take no place from them, then or later.
   const many = await Promise.all(Array.from({ length: 2 * MOST_PER_ADDRESS }, () => connectFrom(device)));
-  const asked = performance.now();
-  const answered = [];
-  const statuses = await Promise.all(many.map((socket, i) => ask(socket).finally(() => (answered[i] = performance.now() - asked))));
+  const statuses = await Promise.all(many.map(ask));
   assert.deepEqual(count(statuses), { 200: MOST_PER_ADDRESS, 503: MOST_PER_ADDRESS });
-  // A refusal is held while its answer trickles out, so that a client that opens a new connection the moment that one
-  // closes cannot keep the web server refusing.
   const refused = many.filter((_, i) => statuses[i] === '503');
-  const soonest = Math.min(...answered.filter((_, i) => statuses[i] === '503'));
-  assert.ok(soonest >= 500, `a refusal answered whole after ${soonest} ms`);
   for (const socket of refused) assert.equal(await closedWithin(socket, 2000), true, 'a refused connection stays open');
   const kept = many.filter((_, i) => statuses[i] === '200');
   for (let round = 0; round < 3; ++round) assert.deepEqual(count(await Promise.all(kept.map(ask))), { 200: MOST_PER_ADDRESS });
+
+  // Refusals are answered a few dozen a second, however many come at once, so that a client that opens a new
+  // connection the moment that one is refused cannot keep the web server refusing.
+  const crowd = await Promise.all(Array.from({ length: 4 * MOST_PER_ADDRESS }, () => connectFrom(device)));
+  let answered = 0;
+  const answeredSoon = sleep(500).then(() => answered);
+  const crowdStatuses = await Promise.all(crowd.map((socket) => ask(socket).finally(() => ++answered)));
+  assert.deepEqual(count(crowdStatuses), { 503: crowd.length });
+  assert.ok((await answeredSoon) < crowd.length, 'every refusal was answered within 500 ms');
 
   // Every place is taken, until one comes free.
   const late = await connectFrom(device);
