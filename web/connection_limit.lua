@@ -5,6 +5,12 @@
 -- opens too many is still served on the ones that it was given. A connection that has not yet sent a whole header
 -- holds no place either.
 --
+-- A refusal over HTTP/1 may wait for its answer: the answers of all refusals together go out at a few dozen a second
+-- (lighttpd.conf). A client that opens a new connection the moment that one is refused would otherwise have the web
+-- server's one thread accept, refuse and close tens of thousands of them a second, and those that were let in, and
+-- every other address, would wait behind them. A connection that waits costs a descriptor, no more than one that
+-- sends nothing for as long.
+--
 -- The bodies that the web server holds at one time, over all clients, stay within one firmware image at its limit and
 -- some room beside it, so that made-up session cookies cannot fill "/tmp". How much one request may send, with a
 -- session cookie or without one, lighttpd.conf says; what it refuses never comes here.
@@ -13,6 +19,8 @@ local kMostSpooled = (80 + 8) * 1024 * 1024
 local kLargestBody = 80 * 1024 * 1024
 -- Marks a request that this script refused, for the runs of it that see that request's connection go.
 local kRefused = "connection-limit.refused"
+-- A refused request is restarted on this path, whose answers lighttpd.conf holds to their pace.
+local kHeldPath = "/connection-refused"
 
 -- Stages of a connection that has not sent a whole header yet, and of one that is going away or waits for its next.
 local kUnheard = { ["connect"] = true, ["req-start"] = true, ["read"] = true }
@@ -35,6 +43,9 @@ local function isStream(each)
 end
 
 local request = lighty.r
+-- Its second run, after the restart of a refusal.
+if request.req_env[kRefused] then return 503 end
+
 local body = announced(request)
 -- A connection that has been let in has nothing more to prove. The first stream of an HTTP/2 connection is its second
 -- request, after "PRI".
@@ -62,9 +73,14 @@ end
 -- Both sums take in this request itself, or its connection.
 if held <= kMostPerAddress and spooled <= kMostSpooled then return 0 end
 -- A refused connection is closed; so is one whose body is refused, which is not read, but an HTTP/2 connection goes
--- on without the stream.
+-- on without the stream. The web server paces an HTTP/2 connection as a whole, so a refused stream is answered at once.
 local crowded = held > kMostPerAddress
 if connection and crowded then connection.req_env[kRefused] = "1" end
 request.req_env[kRefused] = "1"
-if crowded or not stream then request.req_item.keep_alive = 0 end
-return 503
+if stream then
+  if crowded then request.req_item.keep_alive = 0 end
+  return 503
+end
+request.req_item.keep_alive = 0
+request.req_attr["request.uri"] = kHeldPath
+return lighty.RESTART_REQUEST

@@ -59,6 +59,15 @@ browserTest('one address keeps the connections that it was given, and cannot hol
   const kept = many.filter((_, i) => statuses[i] === '200');
   for (let round = 0; round < 3; ++round) assert.deepEqual(count(await Promise.all(kept.map(ask))), { 200: MOST_PER_ADDRESS });
 
+  // Refusals are answered a few dozen a second, however many come at once, so that a client that opens a new
+  // connection the moment that one is refused cannot keep the web server refusing.
+  const crowd = await Promise.all(Array.from({ length: 4 * MOST_PER_ADDRESS }, () => connectFrom(device)));
+  let answered = 0;
+  const answeredSoon = sleep(500).then(() => answered);
+  const crowdStatuses = await Promise.all(crowd.map((socket) => ask(socket).finally(() => ++answered)));
+  assert.deepEqual(count(crowdStatuses), { 503: crowd.length });
+  assert.ok((await answeredSoon) < crowd.length, 'every refusal was answered within 500 ms');
+
   // Every place is taken, until one comes free.
   const late = await connectFrom(device);
   assert.equal(await ask(late), '503');
@@ -81,7 +90,7 @@ browserTest('one address keeps the connections that it was given, and cannot hol
 async function startPost(device, { length, sent, cookie }) {
   const socket = await connectFrom(device);
   const cookieLine = cookie ? `Cookie: ${cookie}\r\n` : '';
-  socket.write(`POST /manage/?id=8 HTTP/1.1\r\nHost: door\r\n${cookieLine}Content-Length: ${length}\r\n\r\n`);
+  socket.write(`POST /manage/?id=8 HTTP/1.1\r\nHost: doorweb\r\n${cookieLine}Content-Length: ${length}\r\n\r\n`);
   socket.write(Buffer.alloc(sent, 'a'));
   return socket;
 }
