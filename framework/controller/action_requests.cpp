@@ -88,12 +88,13 @@ void ActionRequests::Forward(const std::string& query, Waiting waiting) {
     m_answer.reset();
     Drain();
     waiting.overdueBefore = m_overdue;
-    if (SendText(Process::Phone, Message::ActionRequest, query) == 0) {
-        m_waiting = std::move(waiting);
-        return;
-    }
+    // Waiting before the phone can have the query, so that whatever comes after its arrival finds the request waiting.
+    const bool opensDoor = waiting.opensDoor;
+    m_waiting = std::move(waiting);
+    if (SendText(Process::Phone, Message::ActionRequest, query) == 0) return;
+    m_waiting.reset();
     m_overdue = 0;
-    Unanswered(waiting.opensDoor, kNotAnswered);
+    Unanswered(opensDoor, kNotAnswered);
 }
 
 std::chrono::milliseconds ActionRequests::TimeLeft() const {
